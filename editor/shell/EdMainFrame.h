@@ -2,6 +2,7 @@
 
 #include "EdDeviceSession.h"
 #include "EdDialogHosts.h"
+#include "EdFrameServices.h"
 #include "EdProtocolEvents.h"
 #include "EdSysExDecoder.h"
 #include "EdTextTable.h"
@@ -25,7 +26,7 @@ class CEdMainFrame : public QMainWindow,
                      public IEdProtocolEvents,
                      public IEdSyncHost,
                      public IEdConnectHost,
-                     public IEdSysExSender
+                     public IEdFrameServices
 {
     Q_OBJECT
 
@@ -45,9 +46,9 @@ public:
     virtual void RestoreWindowPlacement();
     virtual bool LoadUpdateSetting();
     virtual bool LoadTextTable();
-    virtual void ShowScreen(int screen);
+    void ShowScreen(int screen) override;
     virtual void SelectUserMemory(int memory, bool fromDevice);
-    virtual bool EnsureDeviceReady();
+    bool EnsureDeviceReady() override;
     virtual bool ConnectIfPresent();
     virtual bool FindDevicePorts();
     virtual bool FindPortsByName(const QString& name);
@@ -60,8 +61,8 @@ public:
     bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override;
     virtual bool SendExitRequest();
 
-    int GetScreen() const { return m_screen; }
-    int GetUserMemory() const { return m_userMemory; }
+    int GetScreen() const override { return m_screen; }
+    int GetUserMemory() const override { return m_userMemory; }
     CEdUserMemory* GetCurrentUserMemory() const { return m_currentUserMemory; }
     bool GetCheckUpdate() const { return m_checkUpdate; }
     void SetCheckUpdate(bool check) { m_checkUpdate = check; }
@@ -78,7 +79,7 @@ public:
     QString GetCheckSum() const { return m_checkSum; }
     void SetAutoPowerOff(int index) { m_autoPowerOff = index; }
     int GetAutoPowerOff() const { return m_autoPowerOff; }
-    bool IsDemoMode() const { return m_session.IsDemoMode(); }
+    bool IsDemoMode() const override { return m_session.IsDemoMode(); }
     void EnterDemoMode() override;
     virtual void DeleteDemoFolder();
 
