@@ -8,8 +8,8 @@
 
 inline const QString kEdUnknownCommandText = QStringLiteral("すみません…わかりません。");
 
-// What the SysEx decoder asks of its owner (the main frame) and reports to it. Handlers must not
-// feed the decoder another message, except where a report says so.
+// What the SysEx decoder asks of its owner (the device link) and reports to it. Handlers must not
+// feed the decoder another message: it refuses nested messages.
 class IEdProtocolEvents
 {
 public:
@@ -29,9 +29,8 @@ public:
 
     // 23/01 taken while idle: the sync state is now 1.
     virtual void OnDumpStart() = 0;
-    // 23/01 while the device is ready. The decoder is done with the buffer and does nothing
-    // after this call, so the handler may give the buffer back and receive a whole new dump
-    // (nested Receive calls) before it returns.
+    // 23/01 while the device is ready: the instrument's data changed on its side. The decoder
+    // takes nothing of this dump; the owner starts a synchronisation once the message is handled.
     virtual void OnDumpStartedByInstrument() = 0;
     // Block 3 of `memory` stored its curve part; its offsets follow.
     virtual void OnDumpCurveStored(int memory) = 0;

@@ -6,13 +6,21 @@
 #include <array>
 
 namespace {
+// Function bytes (position 3) and commands (position 6) as this editor reads them.
 constexpr std::uint8_t kParameter = 0x10;
 constexpr std::uint8_t kBlockDump = 0x23;
+
+constexpr std::uint8_t kUserMemoryReport = 0x30;
+constexpr std::uint8_t kFirmwareVersionReport = 0x35;
+constexpr std::uint8_t kCheckSumReport = 0x36;
+constexpr std::uint8_t kAutoPowerOffReport = 0x37;
 
 constexpr std::uint8_t kDumpStart = 0x01;
 constexpr std::uint8_t kDumpBlock = 0x02;
 constexpr std::uint8_t kDumpEnd = 0x7B;
 constexpr std::uint8_t kFirmwareUpdated = 0x7D;
+// Position 7 of a dump's start, block and end: the format this editor reads.
+constexpr std::uint8_t kEditorDumpFormat = 0x00;
 
 constexpr std::size_t kCommandPosition = 6;
 // Last data position of a dump block: its F7 sits at 127.
@@ -52,9 +60,28 @@ void CEdSysExDecoder::ResetSyncState()
 {
     m_syncState = kSyncIdle;
     m_firstOfPair = -1;
+    m_dumpStopped = false;
+}
+
+void CEdSysExDecoder::ForgetDump()
+{
+    ResetSyncState();
+    m_dumpComplete = false;
 }
 
 void CEdSysExDecoder::Receive(std::span<const std::uint8_t> buffer)
+{
+    if (m_receiving) {
+        // A handler fed us while a message was half decoded: refused, so no block is torn.
+        ++m_refusedNestedMessages;
+        return;
+    }
+    m_receiving = true;
+    ReceiveMessage(buffer);
+    m_receiving = false;
+}
+
+void CEdSysExDecoder::ReceiveMessage(std::span<const std::uint8_t> buffer)
 {
     if (buffer.empty() || buffer[0] != 0xF0)
         return;
@@ -69,21 +96,21 @@ void CEdSysExDecoder::Receive(std::span<const std::uint8_t> buffer)
 void CEdSysExDecoder::ReceiveParameter(std::span<const std::uint8_t> message)
 {
     switch (message[kCommandPosition]) {
-    case 0x30:
+    case kUserMemoryReport:
         if (HasDataBytes(message, 7, 7) && message[7] <= kHighestMemory)
             m_events.OnUserMemorySelected(message[7]);
         break;
-    case 0x35:
+    case kFirmwareVersionReport:
         if (HasDataBytes(message, 7, 8))
             m_events.OnFirmwareVersion(QString::asprintf("%d.%02d", message[7], message[8]));
         break;
-    case 0x36:
+    case kCheckSumReport:
         if (HasDataBytes(message, 7, 9)) {
             const int sum = message[7] + message[8] * 128 + message[9] * 16384;
             m_events.OnCheckSum(QString::asprintf("%04X", static_cast<unsigned>(sum)));
         }
         break;
-    case 0x37:
+    case kAutoPowerOffReport:
         if (HasDataBytes(message, 7, 7) && message[7] <= kHighestAutoPowerOff)
             m_events.OnAutoPowerOff(message[7]);
         break;
@@ -96,7 +123,7 @@ void CEdSysExDecoder::ReceiveParameter(std::span<const std::uint8_t> message)
 void CEdSysExDecoder::ReceiveDump(std::span<const std::uint8_t> message)
 {
     const std::uint8_t command = message[kCommandPosition];
-    const bool editorFormat = message.size() > 7 && message[7] == 0x00;
+    const bool editorFormat = message.size() > 7 && message[7] == kEditorDumpFormat;
     switch (command) {
     case kDumpStart:
         if (!editorFormat)
@@ -107,6 +134,8 @@ void CEdSysExDecoder::ReceiveDump(std::span<const std::uint8_t> message)
         }
         if (m_syncState == kSyncIdle) {
             m_syncState = 1;
+            m_dumpStopped = false;
+            m_dumpComplete = false;
             m_events.OnDumpStart();
         }
         return;
@@ -115,8 +144,9 @@ void CEdSysExDecoder::ReceiveDump(std::span<const std::uint8_t> message)
             ReceiveDumpBlock(message);
         return;
     case kDumpEnd:
-        if (editorFormat && m_syncState == kSyncEndExpected) {
+        if (editorFormat && m_syncState == kSyncEndExpected && !m_dumpStopped) {
             m_syncState = kSyncComplete;
+            m_dumpComplete = true;
             m_events.OnDumpEnd();
         }
         return;
@@ -137,7 +167,15 @@ void CEdSysExDecoder::ReceiveDumpBlock(std::span<const std::uint8_t> message)
         return;
     const int memoryNumber = message[8];
     const int block = message[9];
-    if (memoryNumber > kHighestMemory || block >= CEdDumpBlockDecoder::kBlockCount || !AcceptsBlock(block))
+    if (memoryNumber > kHighestMemory || block >= CEdDumpBlockDecoder::kBlockCount || m_dumpStopped)
+        return;
+    if (m_syncState >= 1 && m_syncState < kSyncEndExpected && memoryNumber != (m_syncState - 1) / 7) {
+        // The memory this state waits for lost a block: taking the next memory's block in its
+        // place would mix two memories and still end "complete". The dump stops here.
+        m_dumpStopped = true;
+        return;
+    }
+    if (!AcceptsBlock(block))
         return;
     CEdUserMemory* memory = m_document->GetUserMemoryAt(memoryNumber);
     if (!memory)

@@ -211,6 +211,9 @@ TEST_F(SysExDecoderTest, CompleteDumpFillsAllFiveMemories)
     Feed(Hex("F0 40 7F 10 06 01 37 03 F7"));
 
     EXPECT_EQ(decoder.GetSyncState(), CEdSysExDecoder::kSyncComplete);
+    EXPECT_TRUE(decoder.IsDumpComplete());
+    decoder.ResetSyncState();
+    EXPECT_TRUE(decoder.IsDumpComplete()) << "the result outlives the dialog's reset";
     for (std::size_t m = 0; m < 5; ++m)
         ExpectMemory(static_cast<int>(m), s.expected[m]);
     const std::vector<std::string> expectedEvents{
@@ -221,17 +224,56 @@ TEST_F(SysExDecoderTest, CompleteDumpFillsAllFiveMemories)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SysExDecoderTest, BlockForAnotherMemoryIsStoredWhereItSays)
+TEST_F(SysExDecoderTest, BlockForAnotherMemoryStopsTheDump)
 {
     const Scenario s = MakeScenario();
-    const auto memory0 = document.GetUserMemoryAt(0)->GetTouchCurve()->Store();
+    const auto before = Snapshot();
     Feed(kDumpStart);
     for (int block = 0; block < 7; ++block)
         Feed(s.images[2].Block(2, block));
-    EXPECT_EQ(decoder.GetSyncState(), 8);
-    EXPECT_EQ(document.GetUserMemoryAt(2)->GetTouchCurve()->GetName(), QStringLiteral("A"));
-    EXPECT_EQ(document.GetUserMemoryAt(2)->GetMidiSettingData()->GetRightPedalCC(), 12);
-    EXPECT_EQ(document.GetUserMemoryAt(0)->GetTouchCurve()->Store(), memory0);
+    EXPECT_TRUE(decoder.IsDumpStopped());
+    EXPECT_EQ(decoder.GetSyncState(), 1);
+    EXPECT_EQ(Snapshot(), before);
+    // Not even the right block afterwards revives it: the dump is broken.
+    Feed(s.images[0].Block(0, 0));
+    EXPECT_EQ(decoder.GetSyncState(), 1);
+}
+
+// A block lost in transit must not let the next memory's block stand in for it.
+class LostBlockTest : public SysExDecoderTest, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(LostBlockTest, DumpWithALostBlockNeverCompletes)
+{
+    const auto [lostMemory, lostBlock] = GetParam();
+    const Scenario s = MakeScenario();
+    const auto before = Snapshot();
+    Feed(kDumpStart);
+    for (int m = 0; m < 5; ++m)
+        for (int block = 0; block < 7; ++block)
+            if (m != lostMemory || block != lostBlock)
+                Feed(s.images[static_cast<std::size_t>(m)].Block(m, block));
+    Feed(kDumpEnd);
+    EXPECT_FALSE(decoder.IsDumpComplete());
+    EXPECT_LT(decoder.GetSyncState(), CEdSysExDecoder::kSyncEndExpected);
+    // Memories after the lost block keep what they held: nothing crossed over.
+    const auto after = Snapshot();
+    for (std::size_t i = 3 * static_cast<std::size_t>(lostMemory + 1); i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "object " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, LostBlockTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{2, 3}, std::pair{4, 6}, std::pair{1, 4},
+                                           std::pair{3, 5}));
+
+TEST_F(SysExDecoderTest, NestedMessagesAreRefused)
+{
+    events.ready = true;
+    events.whenInstrumentStartsDump = [this] { Feed(Hex("F0 40 7F 10 06 01 30 02 F7")); };
+    Feed(kDumpStart);
+    EXPECT_EQ(decoder.GetRefusedNestedMessages(), 1);
+    EXPECT_EQ(events.lines, std::vector<std::string>{"instrument dump"});
 }
 
 TEST_F(SysExDecoderTest, BlocksOutOfTurnAreIgnored)
@@ -288,14 +330,13 @@ TEST_F(SysExDecoderTest, StartOfDump)
 TEST_F(SysExDecoderTest, StartOfDumpFromAReadyInstrumentIsHandedToTheOwner)
 {
     events.ready = true;
-    // The owner gives the buffer back and receives the new dump before the report returns.
-    events.whenInstrumentStartsDump = [this] {
-        events.ready = false;
-        decoder.ResetSyncState();
-        Feed(kDumpStart);
-    };
     Feed(kDumpStart);
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"instrument dump", "dump start"}));
+    EXPECT_EQ(events.lines, std::vector<std::string>{"instrument dump"});
+    EXPECT_EQ(decoder.GetSyncState(), 0);
+    // The owner starts a synchronisation afterwards, and the new dump is taken.
+    events.ready = false;
+    decoder.ForgetDump();
+    Feed(kDumpStart);
     EXPECT_EQ(decoder.GetSyncState(), 1);
 }
 
