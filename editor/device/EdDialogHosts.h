@@ -1,12 +1,14 @@
 #pragma once
 
-// What the connection and synchronisation dialogs ask of the main frame.
+// What the connection and synchronisation dialogs ask of the device link.
 class IEdSyncHost
 {
 public:
     virtual ~IEdSyncHost() = default;
     virtual bool SendSyncRequest() = 0;
-    virtual bool IsDeviceReady() const = 0;
+    // Ready, and every block of the dump arrived with nothing lost on the way: only then is
+    // the synchronisation "Complete".
+    virtual bool IsSynchronised() const = 0;
     virtual int GetSyncState() const = 0;
     virtual void ResetSyncState() = 0;
 };

@@ -71,7 +71,7 @@ void CEdInitDlg::timerEvent(QTimerEvent* event)
 
 void CEdInitDlg::Tick()
 {
-    const auto result = m_progress.Tick(m_host.GetSyncState(), m_host.IsDeviceReady());
+    const auto result = m_progress.Tick(m_host.GetSyncState(), m_host.IsSynchronised());
     if (result.resetSyncState)
         m_host.ResetSyncState();
     if (result.repaint)

@@ -13,16 +13,16 @@ void CEdSyncProgress::Start()
     m_status = Status::Receiving;
 }
 
-CEdSyncProgress::TickResult CEdSyncProgress::Tick(int syncState, bool deviceReady)
+CEdSyncProgress::TickResult CEdSyncProgress::Tick(int syncState, bool synchronised)
 {
     TickResult result;
     if (m_close)
         result.endDialog = true;
     m_elapsed += kTickMs;
-    if (deviceReady || m_elapsed > DeadlineMs(syncState)) {
+    if (synchronised || m_elapsed > DeadlineMs(syncState)) {
         result.resetSyncState = true;
         // A late auto power-off report turns "Failed" into "Complete" while the dialog is open.
-        m_status = deviceReady ? Status::Complete : Status::Failed;
+        m_status = synchronised ? Status::Complete : Status::Failed;
         result.repaint = true;
         if (m_closingCount > kClosingDelayMs)
             m_close = true;

@@ -17,8 +17,9 @@ public:
     static constexpr int kTickMs = 1000;
 
     void Start();
-    // syncState and deviceReady as the frame holds them at this tick.
-    TickResult Tick(int syncState, bool deviceReady);
+    // syncState and whether the instrument is synchronised (ready, complete dump, nothing
+    // lost), as the link holds them at this tick.
+    TickResult Tick(int syncState, bool synchronised);
 
     Status GetStatus() const { return m_status; }
     int GetElapsedMs() const { return m_elapsed; }

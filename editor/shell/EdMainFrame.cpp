@@ -5,7 +5,6 @@
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
 #include "EdInitDlg.h"
-#include "EdMidiInEvent.h"
 #include "EdProfile.h"
 #include "LightBoxDlg.h"
 
@@ -18,7 +17,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <vector>
 
 namespace {
 // The connect dialog's and the synchronisation dialog's entries of the text table.
@@ -27,14 +25,13 @@ constexpr std::initializer_list<int> kSyncEntries = {0, 1, 2, 3};
 } // namespace
 
 CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
-    : QMainWindow(parent), m_document(document), m_session(*this), m_decoder(*this, &document)
+    : QMainWindow(parent), m_document(document), m_link(document, *this)
 {
     m_textTableLoaded = LoadTextTable();
     setWindowTitle(kTitle);
     setFixedSize(kWidth, kHeight);
-    m_inputTarget = {&CEdMainFrame::PostMidiIn, this};
 
-    m_session.Start();
+    m_link.Start();
     if (m_document.GetUserMemoryCount() == 0)
         m_document.CreateUserMemories();
     m_currentUserMemory = m_document.GetUserMemoryAt(m_userMemory);
@@ -99,32 +96,32 @@ void CEdMainFrame::DriveMemorySelection(int memory, bool fromDevice)
 
 bool CEdMainFrame::EnsureDeviceReady()
 {
-    return m_session.EnsureDeviceReady();
+    return m_link.EnsureDeviceReady();
 }
 
 bool CEdMainFrame::ConnectIfPresent()
 {
-    return m_session.ConnectIfPresent();
+    return m_link.Session().ConnectIfPresent();
 }
 
 bool CEdMainFrame::FindDevicePorts()
 {
-    return m_session.FindDevicePorts();
+    return m_link.Session().FindDevicePorts();
 }
 
 bool CEdMainFrame::FindPortsByName(const QString& name)
 {
-    return m_session.FindPortsByName(name);
+    return m_link.Session().FindPortsByName(name);
 }
 
 bool CEdMainFrame::OpenDevicePorts()
 {
-    return m_session.OpenDevicePorts();
+    return m_link.Session().OpenDevicePorts();
 }
 
 void CEdMainFrame::ShowConnectDialog()
 {
-    CEdConnectDlg dialog(*this, this);
+    CEdConnectDlg dialog(m_link, this);
     if (m_textTableLoaded)
         dialog.SetTexts(m_textTable.Texts(kConnectEntries, CEdConnectDlg::DefaultTexts()));
     QTimer::singleShot(0, &dialog, [this, &dialog] { emit ConnectDialogShown(&dialog); });
@@ -134,15 +131,12 @@ void CEdMainFrame::ShowConnectDialog()
 
 void CEdMainFrame::StartSynchronisation()
 {
-    if (!IsConnected())
-        return;
-    ResetSyncState();
-    RunInitDialog();
+    m_link.StartSynchronisation();
 }
 
 void CEdMainFrame::RunInitDialog()
 {
-    CEdInitDlg dialog(*this, this);
+    CEdInitDlg dialog(m_link, this);
     if (m_textTableLoaded)
         dialog.SetTexts(m_textTable.Texts(kSyncEntries, CEdInitDlg::DefaultTexts()));
     connect(&dialog, &CEdInitDlg::ResultShown, this, [this, &dialog] { emit SynchronisationResultShown(&dialog); });
@@ -151,27 +145,27 @@ void CEdMainFrame::RunInitDialog()
 
 bool CEdMainFrame::SendReconnectRequest()
 {
-    return m_session.SendReconnectRequest();
+    return m_link.Session().SendReconnectRequest();
 }
 
 bool CEdMainFrame::SendSyncRequest()
 {
-    return m_session.SendSyncRequest();
+    return m_link.SendSyncRequest();
 }
 
 bool CEdMainFrame::SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError)
 {
-    return m_session.SendSysEx(bytes, length, reconnectOnError);
+    return m_link.SendSysEx(bytes, length, reconnectOnError);
 }
 
 bool CEdMainFrame::SendExitRequest()
 {
-    return m_session.SendExitRequest();
+    return m_link.Session().SendExitRequest();
 }
 
 void CEdMainFrame::EnterDemoMode()
 {
-    m_session.EnterDemoMode();
+    m_link.EnterDemoMode();
 }
 
 void CEdMainFrame::DeleteDemoFolder()
@@ -190,48 +184,6 @@ void CEdMainFrame::SetNoteReceiver(int screen, NoteReceiver receiver)
         m_noteReceivers[static_cast<std::size_t>(screen)] = std::move(receiver);
 }
 
-int CEdMainFrame::PostMidiIn(void* frame, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
-{
-    // Input thread: only queue the message for the GUI thread.
-    QCoreApplication::postEvent(static_cast<CEdMainFrame*>(frame), new CEdMidiInEvent(message, wParam));
-    return 1;
-}
-
-bool CEdMainFrame::event(QEvent* event)
-{
-    if (event->type() == CEdMidiInEvent::EventType()) {
-        const auto* midi = static_cast<CEdMidiInEvent*>(event);
-        if (m_shutDown)
-            return true;
-        if (midi->Message() == WM_MIDIIN_SYSEX)
-            OnMidiInSysEx(midi->WParam());
-        else if (midi->Message() == WM_MIDIIN_SHORT)
-            OnMidiInShort(static_cast<std::uint32_t>(midi->WParam()));
-        return true;
-    }
-    return QMainWindow::event(event);
-}
-
-void CEdMainFrame::OnMidiInSysEx(std::uintptr_t wParam)
-{
-    const auto* header = reinterpret_cast<const tagTESSARINEMIDIHDR*>(wParam);
-    // Decode a copy: the buffer goes back to the library, possibly before decoding ends.
-    const std::vector<std::uint8_t> bytes(header->lpData, header->lpData + header->dwBytesRecorded);
-    m_sysExBufferHeld = true;
-    m_decoder.Receive(bytes);
-    GiveBackSysExBuffer();
-}
-
-void CEdMainFrame::GiveBackSysExBuffer()
-{
-    // Given back whenever it was handed out, connected or not: held back, it would stop all
-    // further SysEx, the version report that reconnects included.
-    if (!m_sysExBufferHeld)
-        return;
-    m_sysExBufferHeld = false;
-    tsrMidiInPrepareHeader();
-}
-
 void CEdMainFrame::OnMidiInShort(std::uint32_t packed)
 {
     // Note-on and note-off on any channel, for the screen that listens to notes.
@@ -242,48 +194,22 @@ void CEdMainFrame::OnMidiInShort(std::uint32_t packed)
         receiver(packed);
 }
 
-void CEdMainFrame::OnUserMemorySelected(int memory)
+void CEdMainFrame::OnUserMemorySelectedByDevice(int memory)
 {
     if (m_screen == TouchCurveEdit)
         ShowScreen(TouchCurveSelect);
     DriveMemorySelection(memory, true);
 }
 
-void CEdMainFrame::OnFirmwareVersion(const QString& version)
+void CEdMainFrame::OnAutoPowerOffReported(int)
 {
-    m_reportedFirmwareVersion = version;
-    m_session.SetVersionReceived(true);
-    m_session.SetConnected(true);
-}
-
-void CEdMainFrame::OnCheckSum(const QString& checkSum)
-{
-    m_checkSum = checkSum;
-    if (!m_lastConfirmedFirmwareVersion.isEmpty() && m_lastConfirmedFirmwareVersion != m_reportedFirmwareVersion) {
-        // Another firmware than before: what the editor holds is no longer known to match.
-        SetDeviceReady(false);
-        m_firmwareUpdateAvailable = false;
-        if (QWidget* active = QApplication::activeWindow())
-            active->update();
-    }
-    m_lastConfirmedFirmwareVersion = m_reportedFirmwareVersion;
-}
-
-void CEdMainFrame::OnAutoPowerOff(int index)
-{
-    m_autoPowerOff = index;
-    SetDeviceReady(true);
     DriveMemorySelection(m_userMemory, true);
 }
 
 void CEdMainFrame::OnDumpStartedByInstrument()
 {
-    SetDeviceReady(false);
     if (m_screen == TouchCurveEdit)
         ShowScreen(TouchCurveSelect);
-    // The new dump arrives while the dialog runs: the buffer must be back before it opens.
-    GiveBackSysExBuffer();
-    StartSynchronisation();
 }
 
 void CEdMainFrame::OnDumpCurveStored(int memory)
@@ -292,6 +218,12 @@ void CEdMainFrame::OnDumpCurveStored(int memory)
     m_userMemory = memory;
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
     update();
+}
+
+void CEdMainFrame::OnDeviceStateChanged()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        active->update();
 }
 
 void CEdMainFrame::paintEvent(QPaintEvent*)
@@ -313,15 +245,7 @@ void CEdMainFrame::SaveOnExit()
     m_shutDown = true;
     CEdProfile::WritePlacement(normalGeometry().isValid() ? normalGeometry() : geometry(), isMinimized());
     CEdProfile::WriteCheckUpdate(m_checkUpdate);
-    // No input may be posted to a window that is going away, connected or not.
-    tsrMidiInEnablePostMessage(0);
-    if (IsConnected()) {
-        m_session.Shutdown();
-    } else {
-        // Ports may still be open after a failed send or a reconnect request: close them too.
-        tsrFinalize();
-        tsrDestroy();
-    }
+    m_link.Shutdown();
     if (IsDemoMode())
         DeleteDemoFolder();
 }

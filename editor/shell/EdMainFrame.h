@@ -1,10 +1,7 @@
 #pragma once
 
-#include "EdDeviceSession.h"
-#include "EdDialogHosts.h"
+#include "EdDeviceLink.h"
 #include "EdFrameServices.h"
-#include "EdProtocolEvents.h"
-#include "EdSysExDecoder.h"
 #include "EdTextTable.h"
 
 #include <Tessarine.h>
@@ -18,14 +15,11 @@ class CEdDocument;
 class CEdUserMemory;
 class QDialog;
 
-// The editor's main window and hub: it owns the connection to the instrument, the
-// synchronisation, the text table and the current screen and user memory, and every window
-// reaches the instrument through its operations.
+// The editor's main window and hub: it owns the device link, the text table and the current
+// screen and user memory, and every window reaches the instrument through its operations. The
+// connection's behaviour lives in the link; the frame runs its dialogs and routes its reports.
 class CEdMainFrame : public QMainWindow,
-                     public IEdDeviceSessionHost,
-                     public IEdProtocolEvents,
-                     public IEdSyncHost,
-                     public IEdConnectHost,
+                     public IEdDeviceLinkUi,
                      public IEdFrameServices
 {
     Q_OBJECT
@@ -54,10 +48,10 @@ public:
     virtual bool FindPortsByName(const QString& name);
     virtual bool OpenDevicePorts();
     void ShowConnectDialog() override;
-    void StartSynchronisation() override;
-    virtual void RunInitDialog();
+    virtual void StartSynchronisation();
+    void RunInitDialog() override;
     virtual bool SendReconnectRequest();
-    bool SendSyncRequest() override;
+    virtual bool SendSyncRequest();
     bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override;
     virtual bool SendExitRequest();
 
@@ -66,22 +60,24 @@ public:
     CEdUserMemory* GetCurrentUserMemory() const { return m_currentUserMemory; }
     bool GetCheckUpdate() const { return m_checkUpdate; }
     void SetCheckUpdate(bool check) { m_checkUpdate = check; }
-    bool IsConnected() const { return m_session.IsConnected(); }
-    bool IsDeviceReady() const override { return m_session.IsDeviceReady(); }
-    void SetDeviceReady(bool ready) { m_session.SetDeviceReady(ready); }
-    int GetSyncState() const override { return m_decoder.GetSyncState(); }
-    void ResetSyncState() override { m_decoder.ResetSyncState(); }
-    bool IsFirmwareUpdateDone() const { return m_firmwareUpdateDone; }
-    void SetFirmwareUpdateDone(bool done) { m_firmwareUpdateDone = done; }
-    bool IsFirmwareUpdateAvailable() const { return m_firmwareUpdateAvailable; }
-    bool IsVersionReceived() const { return m_session.IsVersionReceived(); }
-    QString GetFirmwareVersion() const { return m_lastConfirmedFirmwareVersion; }
-    QString GetCheckSum() const { return m_checkSum; }
-    void SetAutoPowerOff(int index) { m_autoPowerOff = index; }
-    int GetAutoPowerOff() const { return m_autoPowerOff; }
-    bool IsDemoMode() const override { return m_session.IsDemoMode(); }
-    void EnterDemoMode() override;
+    bool IsConnected() const { return m_link.IsConnected(); }
+    bool IsDeviceReady() const override { return m_link.IsDeviceReady(); }
+    void SetDeviceReady(bool ready) { m_link.Session().SetDeviceReady(ready); }
+    int GetSyncState() const { return m_link.GetSyncState(); }
+    void ResetSyncState() { m_link.ResetSyncState(); }
+    bool IsFirmwareUpdateDone() const { return m_link.IsFirmwareUpdateDone(); }
+    void SetFirmwareUpdateDone(bool done) { m_link.SetFirmwareUpdateDone(done); }
+    bool IsFirmwareUpdateAvailable() const { return m_link.IsFirmwareUpdateAvailable(); }
+    bool IsVersionReceived() const { return m_link.Session().IsVersionReceived(); }
+    QString GetFirmwareVersion() const { return m_link.GetFirmwareVersion(); }
+    QString GetCheckSum() const { return m_link.GetCheckSum(); }
+    void SetAutoPowerOff(int index) { m_link.SetAutoPowerOff(index); }
+    int GetAutoPowerOff() const { return m_link.GetAutoPowerOff(); }
+    bool IsDemoMode() const override { return m_link.IsDemoMode(); }
+    virtual void EnterDemoMode();
     virtual void DeleteDemoFolder();
+
+    CEdDeviceLink& DeviceLink() { return m_link; }
 
     const CEdTextTable& TextTable() const { return m_textTable; }
     bool IsTextTableLoaded() const { return m_textTableLoaded; }
@@ -90,7 +86,7 @@ public:
     using NoteReceiver = std::function<void(std::uint32_t packed)>;
     void SetNoteReceiver(int screen, NoteReceiver receiver);
 
-    const tagTESSARINETARGET* GetInputTarget() const override { return &m_inputTarget; }
+    const tagTESSARINETARGET* GetInputTarget() const { return m_link.GetInputTarget(); }
 
 signals:
     // The synchronisation dialog has just shown its result.
@@ -99,27 +95,20 @@ signals:
     void ConnectDialogShown(QDialog* dialog);
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-    // Reports of the protocol decoder.
-    void OnUserMemorySelected(int memory) override;
-    void OnFirmwareVersion(const QString& version) override;
-    void OnCheckSum(const QString& checkSum) override;
-    void OnAutoPowerOff(int index) override;
-    void OnDumpStart() override {}
+    // Reports of the device link, each once its message is fully handled.
+    void OnUserMemorySelectedByDevice(int memory) override;
+    void OnAutoPowerOffReported(int index) override;
     void OnDumpStartedByInstrument() override;
     void OnDumpCurveStored(int memory) override;
     void OnDumpMemoryStored(int) override {}
-    void OnDumpEnd() override {}
-    void OnFirmwareUpdateNotified() override { m_firmwareUpdateDone = true; }
+    void OnDeviceStateChanged() override;
+    void OnDeviceNote(std::uint32_t packed) override { OnMidiInShort(packed); }
 
 private:
-    static int PostMidiIn(void* frame, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-    void OnMidiInSysEx(std::uintptr_t wParam);
     void OnMidiInShort(std::uint32_t packed);
-    void GiveBackSysExBuffer();
     // The footer's memory selection: makes the memory current and tells the instrument.
     void DriveMemorySelection(int memory, bool fromDevice);
     void SaveOnExit();
@@ -127,21 +116,12 @@ private:
     CEdDocument& m_document;
     CEdTextTable m_textTable;
     bool m_textTableLoaded = false;
-    tagTESSARINETARGET m_inputTarget{};
-    CEdDeviceSession m_session;
-    CEdSysExDecoder m_decoder;
-    bool m_sysExBufferHeld = false;
+    CEdDeviceLink m_link;
 
     CEdUserMemory* m_currentUserMemory = nullptr;
     int m_screen = TouchCurveSelect;
     int m_userMemory = 0;
-    bool m_firmwareUpdateDone = false;
-    bool m_firmwareUpdateAvailable = false;
     bool m_checkUpdate = true;
-    QString m_lastConfirmedFirmwareVersion;
-    QString m_checkSum;
-    QString m_reportedFirmwareVersion;
-    int m_autoPowerOff = 0;
     std::array<NoteReceiver, 4> m_noteReceivers;
     bool m_shutDown = false;
 };

@@ -175,17 +175,17 @@ TEST_F(MainFrame, NoAnswerFailsAtTheFourthTickAndClosesAtTheSeventh)
 TEST_F(MainFrame, LateAutoPowerOffTurnsFailedIntoComplete)
 {
     Qjx1VirtualInstrument instrument;
-    // A lost first block keeps the sync state at 1, so the deadline passes before the report.
+    // The whole dump arrives, but the report that makes the instrument ready comes after the
+    // deadline of the completed dump (state 37: tick 41).
     Qjx1Knobs knobs;
-    knobs.dropBlock = 0;
-    knobs.autoPowerOffDelayMs = 300;
+    knobs.autoPowerOffDelayMs = 1000;
     instrument.Device().SetKnobs(knobs);
     CEdInitDlg::SetTickInterval(3600 * 1000);
     QStringList shown;
     script.onSync = [&](CEdInitDlg& dialog) {
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetSyncState() == 1; }));
-        EXPECT_EQ(TickUntilResult(dialog), 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetSyncState() == CEdSysExDecoder::kSyncComplete; }));
+        EXPECT_EQ(TickUntilResult(dialog), 41);
         shown.append(dialog.GetStatusText());
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsDeviceReady(); }));
         dialog.Tick();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// MIDI input as the library posts it to the main frame: the message number (WM_MIDIIN_SHORT or
+// MIDI input as the library posts it to the device link: the message number (WM_MIDIIN_SHORT or
 // WM_MIDIIN_SYSEX) and its wParam. Posted from the library's input thread, handled on the GUI
 // thread.
 class CEdMidiInEvent : public QEvent

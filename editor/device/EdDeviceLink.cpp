@@ -1,0 +1,219 @@
+#include "EdDeviceLink.h"
+
+#include "EdDocument.h"
+#include "EdMidiInEvent.h"
+
+#include <QCoreApplication>
+
+CEdDeviceLink::CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject* parent)
+    : QObject(parent), m_document(document), m_ui(ui), m_session(*this), m_decoder(*this, &document)
+{
+    m_inputTarget = {&CEdDeviceLink::PostMidiIn, this};
+    m_aliveTimer.setInterval(kAliveCheckMs);
+    connect(&m_aliveTimer, &QTimer::timeout, this, &CEdDeviceLink::CheckAlive);
+}
+
+CEdDeviceLink::~CEdDeviceLink()
+{
+    Shutdown();
+}
+
+void CEdDeviceLink::Start()
+{
+    m_session.Start();
+    m_aliveTimer.start();
+}
+
+void CEdDeviceLink::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_aliveTimer.stop();
+    // No input may be posted to a link that is going away, connected or not.
+    tsrMidiInEnablePostMessage(0);
+    if (IsConnected()) {
+        m_session.Shutdown();
+    } else {
+        // Ports may still be open after a failed send or a reconnect request: close them too.
+        tsrFinalize();
+        tsrDestroy();
+    }
+}
+
+void CEdDeviceLink::ShowConnectDialog()
+{
+    RunOutsideInput(m_connectDialogQueued, [this] { m_ui.ShowConnectDialog(); });
+}
+
+void CEdDeviceLink::StartSynchronisation()
+{
+    if (!IsConnected())
+        return;
+    // Counted from here, so a message lost during this dump makes it fail.
+    m_lossAtSyncStart = SysExLoss();
+    m_decoder.ForgetDump();
+    RunOutsideInput(m_syncQueued, [this] {
+        if (IsConnected())
+            m_ui.RunInitDialog();
+    });
+}
+
+void CEdDeviceLink::RunOutsideInput(bool& queued, std::function<void()> action)
+{
+    if (!IsHandlingInput()) {
+        action();
+        return;
+    }
+    if (queued)
+        return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, &queued, action = std::move(action)] {
+            queued = false;
+            if (!m_shutDown)
+                action();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CEdDeviceLink::SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError)
+{
+    return m_session.SendSysEx(data, length, reconnectOnError);
+}
+
+std::uint32_t CEdDeviceLink::GetSysExLossSinceSync() const
+{
+    return SysExLoss() - m_lossAtSyncStart;
+}
+
+bool CEdDeviceLink::IsSynchronised() const
+{
+    return IsDeviceReady() && m_decoder.IsDumpComplete() && GetSysExLossSinceSync() == 0;
+}
+
+void CEdDeviceLink::CheckAlive()
+{
+    if (m_shutDown || IsDemoMode() || !IsConnected() || !m_aliveCheck || m_aliveCheck())
+        return;
+    // The instrument went away: the next action finds it missing and asks the user; a new
+    // instrument under the same names is opened afresh then.
+    m_session.SetConnected(false);
+    m_session.SetDeviceReady(false);
+    m_ui.OnDeviceStateChanged();
+}
+
+int CEdDeviceLink::PostMidiIn(void* link, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
+{
+    // Input thread, or the thread giving the SysEx buffer back: only queue for the GUI thread.
+    QCoreApplication::postEvent(static_cast<CEdDeviceLink*>(link), new CEdMidiInEvent(message, wParam));
+    return 1;
+}
+
+bool CEdDeviceLink::event(QEvent* event)
+{
+    if (event->type() != CEdMidiInEvent::EventType())
+        return QObject::event(event);
+    const auto* midi = static_cast<CEdMidiInEvent*>(event);
+    if (midi->Message() == WM_MIDIIN_SYSEX)
+        OnMidiInSysEx(midi->WParam());
+    else if (midi->Message() == WM_MIDIIN_SHORT && !m_shutDown)
+        OnMidiInShort(static_cast<std::uint32_t>(midi->WParam()));
+    return true;
+}
+
+void CEdDeviceLink::OnMidiInSysEx(std::uintptr_t wParam)
+{
+    const auto* header = reinterpret_cast<const tagTESSARINEMIDIHDR*>(wParam);
+    if (m_shutDown || !header)
+        return;
+    // Decode a copy and give the buffer back first: it goes back whatever the decoding does,
+    // connected or not, or no further SysEx (the report that reconnects included) would come.
+    const std::vector<std::uint8_t> bytes(header->lpData, header->lpData + header->dwBytesRecorded);
+    tsrMidiInPrepareHeader();
+
+    ++m_handlingInput;
+    m_decoder.Receive(bytes);
+    // Reports are applied only now, with the message wholly decoded; a handler that sends may
+    // fail and ask for a dialog, which then waits for the event loop.
+    std::vector<std::function<void()>> reports;
+    reports.swap(m_reports);
+    for (const auto& report : reports)
+        report();
+    --m_handlingInput;
+}
+
+void CEdDeviceLink::OnMidiInShort(std::uint32_t packed)
+{
+    // Note-on and note-off on any channel; the window layer knows which screen listens.
+    if ((packed & 0xE0) == 0x80)
+        m_ui.OnDeviceNote(packed);
+}
+
+void CEdDeviceLink::Later(std::function<void()> report)
+{
+    m_reports.push_back(std::move(report));
+}
+
+void CEdDeviceLink::OnUserMemorySelected(int memory)
+{
+    Later([this, memory] { m_ui.OnUserMemorySelectedByDevice(memory); });
+}
+
+void CEdDeviceLink::OnFirmwareVersion(const QString& version)
+{
+    m_reportedFirmwareVersion = version;
+    m_session.SetVersionReceived(true);
+    m_session.SetConnected(true);
+}
+
+void CEdDeviceLink::OnCheckSum(const QString& checkSum)
+{
+    m_checkSum = checkSum;
+    if (!m_lastConfirmedFirmwareVersion.isEmpty() && m_lastConfirmedFirmwareVersion != m_reportedFirmwareVersion) {
+        // Another firmware than before: what the editor holds is no longer known to match.
+        m_session.SetDeviceReady(false);
+        m_firmwareUpdateAvailable = false;
+        Later([this] { m_ui.OnDeviceStateChanged(); });
+    }
+    m_lastConfirmedFirmwareVersion = m_reportedFirmwareVersion;
+}
+
+void CEdDeviceLink::OnAutoPowerOff(int index)
+{
+    m_autoPowerOff = index;
+    m_session.SetDeviceReady(true);
+    Later([this, index] { m_ui.OnAutoPowerOffReported(index); });
+}
+
+void CEdDeviceLink::OnDumpStartedByInstrument()
+{
+    m_session.SetDeviceReady(false);
+    Later([this] {
+        m_ui.OnDumpStartedByInstrument();
+        StartSynchronisation();
+    });
+}
+
+void CEdDeviceLink::OnDumpCurveStored(int memory)
+{
+    Later([this, memory] { m_ui.OnDumpCurveStored(memory); });
+}
+
+void CEdDeviceLink::OnDumpMemoryStored(int memory)
+{
+    Later([this, memory] { m_ui.OnDumpMemoryStored(memory); });
+}
+
+void CEdDeviceLink::OnFirmwareUpdateNotified()
+{
+    m_firmwareUpdateDone = true;
+}
+
+void CEdDeviceLink::OnUnknownCommand(std::uint8_t command)
+{
+    // The apology box is modal: shown from the event loop, never from inside the decoder.
+    QMetaObject::invokeMethod(
+        this, [this, command] { IEdProtocolEvents::OnUnknownCommand(command); }, Qt::QueuedConnection);
+}

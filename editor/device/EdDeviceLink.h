@@ -1,0 +1,162 @@
+#pragma once
+
+#include "EdDeviceSession.h"
+#include "EdDialogHosts.h"
+#include "EdProtocolEvents.h"
+#include "EdSysExDecoder.h"
+
+#include <Tessarine.h>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CEdDocument;
+
+// What the link asks of the window layer. The link never calls these from inside the decoder:
+// reports arrive once the message that caused them is fully handled, and the modal dialogs are
+// started from the event loop when the request came up during input handling.
+class IEdDeviceLinkUi
+{
+public:
+    virtual ~IEdDeviceLinkUi() = default;
+    // Modal; the connect dialog's Sync comes back through EnsureDeviceReady.
+    virtual void ShowConnectDialog() = 0;
+    // Modal synchronisation dialog over the link (IEdSyncHost).
+    virtual void RunInitDialog() = 0;
+
+    // 10/30: the player chose a memory on the instrument.
+    virtual void OnUserMemorySelectedByDevice(int memory) = 0;
+    // 10/37 made the instrument ready: the current memory goes back to it.
+    virtual void OnAutoPowerOffReported(int index) = 0;
+    // 23/01 from a ready instrument: a synchronisation follows.
+    virtual void OnDumpStartedByInstrument() = 0;
+    virtual void OnDumpCurveStored(int memory) = 0;
+    virtual void OnDumpMemoryStored(int memory) = 0;
+    // Readiness or firmware state changed without a report of its own.
+    virtual void OnDeviceStateChanged() = 0;
+    // Note-on or note-off from the instrument, packed as the library posts it.
+    virtual void OnDeviceNote(std::uint32_t packed) = 0;
+};
+
+// The connection to the instrument below the window: the session, the SysEx decoder, the MIDI
+// input the library posts, the synchronisation's bookkeeping and the shutdown. QtCore only; GUI
+// thread only.
+class CEdDeviceLink : public QObject,
+                      public IEdDeviceSessionHost,
+                      public IEdProtocolEvents,
+                      public IEdSyncHost,
+                      public IEdConnectHost,
+                      public IEdSysExSender
+{
+    Q_OBJECT
+
+public:
+    // How often a connected instrument is checked for having gone away.
+    static constexpr int kAliveCheckMs = 1000;
+
+    CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject* parent = nullptr);
+    ~CEdDeviceLink() override;
+
+    // Library context and the instrument's ports.
+    void Start();
+    // Posting off, the exit message to a connected instrument, then the library is finalised
+    // and destroyed. Once only; input arriving later is dropped.
+    void Shutdown();
+
+    CEdDeviceSession& Session() { return m_session; }
+    const CEdDeviceSession& Session() const { return m_session; }
+    const CEdSysExDecoder& Decoder() const { return m_decoder; }
+
+    bool EnsureDeviceReady() { return m_session.EnsureDeviceReady(); }
+    bool IsConnected() const { return m_session.IsConnected(); }
+    bool IsDeviceReady() const override { return m_session.IsDeviceReady(); }
+    bool IsDemoMode() const { return m_session.IsDemoMode(); }
+    void EnterDemoMode() override { m_session.EnterDemoMode(); }
+
+    void ShowConnectDialog() override;
+    void StartSynchronisation() override;
+    const tagTESSARINETARGET* GetInputTarget() const override { return &m_inputTarget; }
+
+    bool SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError) override;
+    bool SendSyncRequest() override { return m_session.SendSyncRequest(); }
+    bool IsSynchronised() const override;
+    int GetSyncState() const override { return m_decoder.GetSyncState(); }
+    void ResetSyncState() override { m_decoder.ResetSyncState(); }
+
+    // SysEx messages the library lost or cut since the current synchronisation started.
+    std::uint32_t GetSysExLossSinceSync() const;
+
+    bool IsFirmwareUpdateDone() const { return m_firmwareUpdateDone; }
+    void SetFirmwareUpdateDone(bool done) { m_firmwareUpdateDone = done; }
+    bool IsFirmwareUpdateAvailable() const { return m_firmwareUpdateAvailable; }
+    void SetFirmwareUpdateAvailable(bool available) { m_firmwareUpdateAvailable = available; }
+    QString GetFirmwareVersion() const { return m_lastConfirmedFirmwareVersion; }
+    QString GetCheckSum() const { return m_checkSum; }
+    int GetAutoPowerOff() const { return m_autoPowerOff; }
+    void SetAutoPowerOff(int index) { m_autoPowerOff = index; }
+
+    // Input handling in progress: dialogs asked for now are started from the event loop.
+    bool IsHandlingInput() const { return m_handlingInput > 0; }
+
+    // Where the link reads the library's count of lost or cut SysEx and whether the open
+    // ports still exist; tests put their own in.
+    using LossCounter = std::function<std::uint32_t()>;
+    using AliveCheck = std::function<bool()>;
+    void SetLossCounter(LossCounter counter) { m_lossCounter = std::move(counter); }
+    void SetAliveCheck(AliveCheck check) { m_aliveCheck = std::move(check); }
+    // One check now, as the timer makes it.
+    void CheckAlive();
+
+protected:
+    bool event(QEvent* event) override;
+
+    // Reports of the decoder: kept until the message is decoded, then applied.
+    void OnUserMemorySelected(int memory) override;
+    void OnFirmwareVersion(const QString& version) override;
+    void OnCheckSum(const QString& checkSum) override;
+    void OnAutoPowerOff(int index) override;
+    void OnDumpStart() override {}
+    void OnDumpStartedByInstrument() override;
+    void OnDumpCurveStored(int memory) override;
+    void OnDumpMemoryStored(int memory) override;
+    void OnDumpEnd() override {}
+    void OnFirmwareUpdateNotified() override;
+    void OnUnknownCommand(std::uint8_t command) override;
+
+private:
+    static int PostMidiIn(void* link, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    void OnMidiInSysEx(std::uintptr_t wParam);
+    void OnMidiInShort(std::uint32_t packed);
+    void Later(std::function<void()> report);
+    // Runs now, or from the event loop when input is being handled.
+    void RunOutsideInput(bool& queued, std::function<void()> action);
+    std::uint32_t SysExLoss() const { return m_lossCounter ? m_lossCounter() : 0; }
+
+    CEdDocument& m_document;
+    IEdDeviceLinkUi& m_ui;
+    tagTESSARINETARGET m_inputTarget{};
+    CEdDeviceSession m_session;
+    CEdSysExDecoder m_decoder;
+    QTimer m_aliveTimer;
+    LossCounter m_lossCounter;
+    AliveCheck m_aliveCheck;
+
+    std::vector<std::function<void()>> m_reports;
+    int m_handlingInput = 0;
+    bool m_connectDialogQueued = false;
+    bool m_syncQueued = false;
+    bool m_shutDown = false;
+    std::uint32_t m_lossAtSyncStart = 0;
+
+    bool m_firmwareUpdateDone = false;
+    bool m_firmwareUpdateAvailable = false;
+    QString m_lastConfirmedFirmwareVersion;
+    QString m_reportedFirmwareVersion;
+    QString m_checkSum;
+    int m_autoPowerOff = 0;
+};

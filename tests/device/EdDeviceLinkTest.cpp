@@ -1,0 +1,285 @@
+// The device link without any window, against the simulated instrument on in-process ports.
+#include "ByteHelpers.h"
+#include "EdDeviceLink.h"
+#include "EdDocument.h"
+#include "EdMessageBox.h"
+#include "Qjx1VirtualInstrument.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window layer as the link sees it: records what it is told and when, and runs its
+// "dialogs" as nested event loops, as modal dialogs do.
+struct FakeUi : IEdDeviceLinkUi
+{
+    CEdDeviceLink* link = nullptr;
+    std::vector<std::string> lines;
+    int connectDialogs = 0;
+    int syncDialogs = 0;
+    bool dialogOpenedWhileHandlingInput = false;
+    std::function<void(int memory)> onCurveStored;
+    std::function<void(int memory)> onMemorySelected;
+
+    void ShowConnectDialog() override
+    {
+        ++connectDialogs;
+        dialogOpenedWhileHandlingInput |= link->IsHandlingInput();
+    }
+    void RunInitDialog() override
+    {
+        ++syncDialogs;
+        dialogOpenedWhileHandlingInput |= link->IsHandlingInput();
+        // What the synchronisation dialog does: ask, then let the dump arrive in its own loop.
+        link->SendSyncRequest();
+        RunLoopUntil([this] { return link->IsDeviceReady() || link->Decoder().IsDumpStopped(); });
+    }
+    void OnUserMemorySelectedByDevice(int memory) override
+    {
+        lines.push_back("selected " + std::to_string(memory));
+        if (onMemorySelected)
+            onMemorySelected(memory);
+    }
+    void OnAutoPowerOffReported(int index) override { lines.push_back("power off " + std::to_string(index)); }
+    void OnDumpStartedByInstrument() override { lines.push_back("instrument dump"); }
+    void OnDumpCurveStored(int memory) override
+    {
+        lines.push_back("curve " + std::to_string(memory));
+        if (onCurveStored)
+            onCurveStored(memory);
+    }
+    void OnDumpMemoryStored(int memory) override { lines.push_back("stored " + std::to_string(memory)); }
+    void OnDeviceStateChanged() override { lines.push_back("state"); }
+    void OnDeviceNote(std::uint32_t packed) override { lines.push_back("note " + std::to_string(packed & 0xFFFFFF)); }
+
+    // Processes events until the condition holds; false after five seconds.
+    static bool RunLoopUntil(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer deadline(5000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+class DeviceLink : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(tsrSetPortLayer(TESSARINE_PORTS_VIRTUAL), 1);
+        tsrSetWaitFunction([](std::uint32_t, void*) {}, nullptr);
+        previousBox = EdSetMessageBoxFunction([this](const QString& text) {
+            boxes.push_back(text);
+            boxShownWhileHandlingInput |= link && link->IsHandlingInput();
+        });
+        document.CreateUserMemories();
+    }
+    void TearDown() override
+    {
+        link.reset();
+        EdSetMessageBoxFunction(previousBox);
+        tsrSetWaitFunction(nullptr, nullptr);
+        tsrSetPortLayer(TESSARINE_PORTS_NONE);
+    }
+
+    void StartLink()
+    {
+        link = std::make_unique<CEdDeviceLink>(document, ui);
+        ui.link = link.get();
+        link->Start();
+    }
+
+    void ExpectMemoriesMatch(const Qjx1State& state)
+    {
+        for (int m = 0; m < 5; ++m) {
+            auto* memory = document.GetUserMemoryAt(m);
+            const auto& sim = state.memories[static_cast<std::size_t>(m)];
+            EXPECT_EQ(memory->GetTouchCurve()->GetName(), QString::fromStdU16String(sim.curveName)) << m;
+            for (int in = 0; in < 128; ++in)
+                EXPECT_EQ(memory->GetTouchCurve()->GetPoint(in), sim.curve[static_cast<std::size_t>(in)]) << m;
+            for (unsigned key = 0; key < 88; ++key)
+                EXPECT_EQ(memory->GetOffsetData()->GetOffset(key), sim.offsets[key + 21]) << m;
+        }
+    }
+
+    CEdDocument document;
+    FakeUi ui;
+    std::unique_ptr<CEdDeviceLink> link;
+    std::vector<QString> boxes;
+    bool boxShownWhileHandlingInput = false;
+    EdMessageBoxFunction previousBox;
+};
+
+TEST_F(DeviceLink, SynchronisesWithoutAnyWindow)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    ASSERT_TRUE(link->IsConnected());
+    link->StartSynchronisation();
+    EXPECT_EQ(ui.syncDialogs, 1);
+    EXPECT_TRUE(link->IsSynchronised());
+    ExpectMemoriesMatch(instrument.Device().GetState());
+    EXPECT_EQ(link->Decoder().GetRefusedNestedMessages(), 0);
+}
+
+// A report handler that opens a modal dialog in the middle of a dump receives the following
+// blocks in the dialog's loop; the decoder is never entered twice and the dump completes.
+TEST_F(DeviceLink, DialogOpenedFromAReportDoesNotReenterTheDecoder)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    bool sawLaterMemory = false;
+    bool dialogOpen = false;
+    ui.onCurveStored = [&](int memory) {
+        if (dialogOpen) {
+            sawLaterMemory |= memory > 1;
+            return;
+        }
+        if (memory != 1)
+            return;
+        dialogOpen = true;
+        FakeUi::RunLoopUntil([&] { return sawLaterMemory; });
+        dialogOpen = false;
+    };
+    link->StartSynchronisation();
+    EXPECT_TRUE(sawLaterMemory);
+    EXPECT_EQ(link->Decoder().GetRefusedNestedMessages(), 0);
+    EXPECT_TRUE(link->IsSynchronised());
+    ExpectMemoriesMatch(instrument.Device().GetState());
+}
+
+TEST_F(DeviceLink, LostBlockIsNeverSynchronised)
+{
+    for (const int lost : {0 * 7 + 0, 2 * 7 + 3, 4 * 7 + 6}) {
+        SCOPED_TRACE(lost);
+        Qjx1VirtualInstrument instrument;
+        Qjx1Knobs knobs;
+        knobs.dropBlock = lost;
+        instrument.Device().SetKnobs(knobs);
+        StartLink();
+        link->StartSynchronisation();
+        instrument.Device().WaitIdle();
+        // Everything the instrument sent, 10/37 included, has been handled.
+        FakeUi::RunLoopUntil([&] { return link->IsDeviceReady(); });
+        EXPECT_TRUE(link->IsDeviceReady());
+        EXPECT_FALSE(link->IsSynchronised());
+        link.reset();
+    }
+}
+
+TEST_F(DeviceLink, MessageLostDuringTheDumpFailsIt)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    std::uint32_t lost = 5;
+    link->SetLossCounter([&] { return lost; });
+    ui.onCurveStored = [&](int memory) { lost += memory == 2 ? 1 : 0; };
+    link->StartSynchronisation();
+    instrument.Device().WaitIdle();
+    FakeUi::RunLoopUntil([&] { return link->IsDeviceReady(); });
+    EXPECT_TRUE(link->Decoder().IsDumpComplete());
+    EXPECT_EQ(link->GetSysExLossSinceSync(), 1u);
+    EXPECT_FALSE(link->IsSynchronised());
+    // Losses before the synchronisation started do not count against it.
+    ui.onCurveStored = nullptr;
+    link->Session().SetDeviceReady(false);
+    link->StartSynchronisation();
+    EXPECT_TRUE(link->IsSynchronised());
+}
+
+TEST_F(DeviceLink, DialogsAskedForDuringInputWaitForTheEventLoop)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    link->StartSynchronisation();
+    ASSERT_TRUE(link->IsSynchronised());
+
+    // The instrument changes its data: the dialog opens after the message, not inside it.
+    const int before = ui.syncDialogs;
+    instrument.Device().AnnounceDataChange();
+    ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return ui.syncDialogs > before; }));
+    EXPECT_TRUE(ui.Has("instrument dump"));
+    EXPECT_TRUE(link->IsSynchronised());
+
+    // A failed send from a report handler asks for the connect dialog once, afterwards.
+    ui.onMemorySelected = [&](int) {
+        instrument.Input().FailSends();
+        link->SendSysEx(Hex("F0 40 7F 10 06 01 30 01 F7").data(), 9, true);
+        link->SendSysEx(Hex("F0 40 7F 10 06 01 30 01 F7").data(), 9, true);
+        EXPECT_EQ(ui.connectDialogs, 0);
+    };
+    instrument.Device().SelectMemoryOnPanel(1);
+    ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return ui.connectDialogs > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.connectDialogs, 1);
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_FALSE(ui.dialogOpenedWhileHandlingInput);
+}
+
+TEST_F(DeviceLink, UnknownCommandBoxIsShownFromTheEventLoop)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    instrument.Output().Send(Hex("F0 40 7F 23 06 01 55 00 F7"));
+    ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxShownWhileHandlingInput);
+}
+
+TEST_F(DeviceLink, NotesGoToTheWindowLayer)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    instrument.Output().SendShort(0x403C90); // note-on 60, velocity 64
+    instrument.Output().SendShort(0x0000B0); // a controller: not a note
+    instrument.Output().SendShort(0x003C80);
+    ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return ui.lines.size() >= 2; }));
+    // The controller came between the two notes, so its absence is certain once both arrived.
+    EXPECT_EQ(ui.lines, (std::vector<std::string>{"note " + std::to_string(0x403C90),
+                                                  "note " + std::to_string(0x003C80)}));
+}
+
+TEST_F(DeviceLink, InstrumentGoneIsNoticedByTheAliveCheck)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    link->StartSynchronisation();
+    ASSERT_TRUE(link->IsSynchronised());
+    bool alive = true;
+    link->SetAliveCheck([&] { return alive; });
+    link->CheckAlive();
+    EXPECT_TRUE(link->IsConnected());
+    alive = false;
+    link->CheckAlive();
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_FALSE(link->IsDeviceReady());
+    EXPECT_TRUE(ui.Has("state"));
+}
+
+TEST_F(DeviceLink, ShutdownSaysGoodbyeAndIgnoresLaterInput)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    link->StartSynchronisation();
+    ASSERT_TRUE(link->IsSynchronised());
+    link->Shutdown();
+    instrument.Device().WaitIdle();
+    EXPECT_TRUE(instrument.Device().ExitReceived());
+    EXPECT_FALSE(link->IsConnected());
+    link->Shutdown(); // once only
+}
+
+} // namespace
