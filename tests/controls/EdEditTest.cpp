@@ -160,12 +160,37 @@ TEST_F(EditFixture, ShortcutsWorkAgainOnceTheEditIsGone)
     EXPECT_EQ(window.shortcutsFired, 1);
 }
 
+// Sees every window message the application delivers, wherever it goes.
+class WindowMessageWatcher : public QObject
+{
+public:
+    std::vector<unsigned> seen;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (const unsigned message = CEdWindowMessage::MessageOf(event))
+            seen.push_back(message);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST(WindowMessage, AnEditWithoutParentPostsNothing)
 {
+    WindowMessageWatcher watcher;
+    QCoreApplication::instance()->installEventFilter(&watcher);
+    // The watcher does see a message that is posted, so its silence below means something.
+    QObject receiver;
+    EdPostMessage(&receiver, WM_PEDALEDIT_NEXT);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(watcher.seen, std::vector<unsigned>{WM_PEDALEDIT_NEXT});
+
+    watcher.seen.clear();
     CEdPedalEdit edit;
     QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    QTest::keyClick(&edit, Qt::Key_Tab);
     QCoreApplication::sendPostedEvents();
-    SUCCEED();
+    QCoreApplication::instance()->removeEventFilter(&watcher);
+    EXPECT_TRUE(watcher.seen.empty());
 }
 
 } // namespace

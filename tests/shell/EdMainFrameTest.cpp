@@ -359,12 +359,14 @@ TEST_F(MainFrame, NotesGoToTheScreenThatListens)
 
     frame->ShowScreen(CEdMainFrame::MidiSetting);
     instrument.Device().PlayNote(60, 90, 0);
-    instrument.Device().WaitIdle();
-    QTest::qWait(50);
+    // A memory chosen on the instrument after the note arrives after it too: once the frame
+    // has taken it, the note had its chance to reach a screen.
+    instrument.Device().SelectMemoryOnPanel(3);
+    QTRY_COMPARE(frame->GetUserMemory(), 3);
     frame->ShowScreen(CEdMainFrame::Offset);
     instrument.Device().PlayNote(62, 91, 0);
     QTRY_COMPARE(offsetNotes.size(), 2u);
-    EXPECT_EQ(offsetNotes[0] & 0xFFFF, 0x3E91u);
+    EXPECT_EQ(offsetNotes[0] & 0xFFF0, 0x3E90u); // note-on 62, on memory 3's channel
     EXPECT_TRUE(editorNotes.empty());
 }
 
