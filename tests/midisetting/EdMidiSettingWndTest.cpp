@@ -66,6 +66,11 @@ protected:
         frame.show();
         QApplication::setActiveWindow(&frame);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        // A move to where the pointer already is gets dropped, and the last test may have left it
+        // at a point this one moves to: park it on the background, never twice at the same spot.
+        static int park = 0;
+        park = (park + 1) % 50;
+        QTest::mouseMove(wnd, QPoint(200 + park, 440));
     }
 
     template <typename T>
