@@ -24,7 +24,7 @@ public:
     Status GetStatus() const { return m_status; }
     int GetElapsedMs() const { return m_elapsed; }
     // Elapsed time after which the dump counts as failed: one second more per accepted block.
-    static int DeadlineMs(int syncState) { return (syncState + 2) * kTickMs; }
+    static constexpr int DeadlineMs(int syncState) { return (syncState + 2) * kTickMs; }
 
 private:
     int m_elapsed = -kTickMs;

@@ -70,8 +70,11 @@ bool CTovinApp::InitInstance()
             SaveScreenshot(dialog);
             dialog->reject();
         });
-        // Whatever happens, a screenshot run ends.
-        QTimer::singleShot(30000, this, [this] {
+        // Whatever happens, a screenshot run ends: after its three attempts could each have
+        // run to the longest deadline and closed.
+        constexpr int kAttempts = 3;
+        constexpr int kLongestAttemptMs = CEdSyncProgress::DeadlineMs(CEdSysExDecoder::kSyncComplete) + 4 * CEdSyncProgress::kTickMs;
+        QTimer::singleShot(kAttempts * kLongestAttemptMs, this, [this] {
             SaveScreenshot(nullptr);
             exit(1);
         });
