@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const QColor kPlotFill = QColor::fromRgba(0xFF676767);
@@ -70,6 +72,35 @@ QRectF Box(float x, float y, float width, float height)
                   static_cast<qreal>(height));
 }
 
+// Bars, columns and one-pixel lines fill whole pixels: crisp edges, and the raster engine's
+// aligned-rectangle path, which costs a fraction of antialiased fills with fractional edges.
+QRect PixelRect(const QRectF& rect)
+{
+    const int left = static_cast<int>(std::lround(rect.left()));
+    const int top = static_cast<int>(std::lround(rect.top()));
+    const int right = static_cast<int>(std::lround(rect.right()));
+    const int bottom = static_cast<int>(std::lround(rect.bottom()));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+class AliasedFills
+{
+public:
+    explicit AliasedFills(QPainter& painter)
+        : m_painter(painter)
+        , m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
+    {
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~AliasedFills() { m_painter.setRenderHint(QPainter::Antialiasing, m_antialiased); }
+    AliasedFills(const AliasedFills&) = delete;
+    AliasedFills& operator=(const AliasedFills&) = delete;
+
+private:
+    QPainter& m_painter;
+    bool m_antialiased;
+};
+
 } // namespace
 
 void CEdOffsetGraphPainter::DrawBackground(QPainter& painter, const QRect& client)
@@ -89,12 +120,13 @@ void CEdOffsetGraphPainter::DrawPlotBackdrop(QPainter& painter, const CEdOffsetP
     painter.fillRect(area, EdgeShade(area.topLeft(), area.bottomLeft()));
     painter.fillRect(area, DownShade(plot.Top(), plot.Bottom()));
 
+    AliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
         if (EdIsBlackKey(key))
-            painter.fillRect(plot.ColumnRect(key), DownShade(plot.Top(), plot.Bottom()));
+            painter.fillRect(PixelRect(plot.ColumnRect(key)), DownShade(plot.Top(), plot.Bottom()));
         if (NamePosition(key) == 11) {
             const float x = plot.ColumnLeft(key + 1) - 1.0f;
-            painter.fillRect(Box(x, plot.Top(), 1.0f, plot.Bottom() - plot.Top()), kOctaveLine);
+            painter.fillRect(PixelRect(Box(x, plot.Top(), 1.0f, plot.Bottom() - plot.Top())), kOctaveLine);
         }
     }
 
@@ -108,11 +140,11 @@ void CEdOffsetGraphPainter::DrawPlotBackdrop(QPainter& painter, const CEdOffsetP
         if (mark == 0 || mark == 8)
             continue;
         if (mark < 4)
-            painter.fillRect(Box(plot.Left(), y + 1.0f, width, 1.0f), kOctaveLine);
+            painter.fillRect(PixelRect(Box(plot.Left(), y + 1.0f, width, 1.0f)), kOctaveLine);
         else if (mark == 4)
-            painter.fillRect(Box(plot.Left(), y, width, 1.0f), kAccent);
+            painter.fillRect(PixelRect(Box(plot.Left(), y, width, 1.0f)), kAccent);
         else
-            painter.fillRect(Box(plot.Left(), y, width, 1.0f), kScaleText);
+            painter.fillRect(PixelRect(Box(plot.Left(), y, width, 1.0f)), kScaleText);
     }
 }
 
@@ -157,9 +189,10 @@ QRect CEdOffsetGraphPainter::EditPositionUpdateRect(QPoint panel)
 void CEdOffsetGraphPainter::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& plot,
                                          const EdKeyValues& held)
 {
+    AliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
         if (held[static_cast<std::size_t>(key)])
-            painter.fillRect(plot.ColumnRect(key), kHeldFill);
+            painter.fillRect(PixelRect(plot.ColumnRect(key)), kHeldFill);
     }
 }
 
@@ -167,14 +200,15 @@ void CEdOffsetGraphPainter::DrawBars(QPainter& painter, const CEdOffsetPlotGeome
                                      const EdKeyValues& display, const EdKeyValues& selected,
                                      const EdKeyValues& workingValue, const EdKeyValues& group)
 {
+    AliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
         const auto k = static_cast<std::size_t>(key);
         const bool chosen = selected[k] || group[k];
-        const QRectF bar = plot.BarRect(key, display[k]);
+        const QRect bar = PixelRect(plot.BarRect(key, display[k]));
         painter.fillRect(bar, chosen ? kBarChosen : kAccent);
         if (selected[k] && workingValue[k] == 0)
-            painter.fillRect(plot.BarRect(key, 0), kBarChosen);
-        const QRectF sheen = bar.adjusted(1, 1, -1, -1);
+            painter.fillRect(PixelRect(plot.BarRect(key, 0)), kBarChosen);
+        const QRect sheen = bar.adjusted(1, 1, -1, -1);
         if (sheen.width() > 0 && sheen.height() > 0)
             painter.fillRect(sheen, kBarSheen);
     }
@@ -185,11 +219,15 @@ void CEdOffsetGraphPainter::DrawCursor(QPainter& painter, const CEdOffsetPlotGeo
 {
     const float x = static_cast<float>(mouse.x());
     const float y = static_cast<float>(mouse.y());
-    painter.setPen(QPen(kCrosshair, 1));
-    if (plot.Left() < x && x < plot.Right())
-        painter.drawLine(QPointF(x, plot.Top()), QPointF(x, plot.Bottom()));
-    if (plot.Top() < y && y < plot.Bottom())
-        painter.drawLine(QPointF(plot.Left(), y), QPointF(plot.Right(), y));
+    {
+        // One-pixel lines on the pointer's pixel row and column.
+        AliasedFills aliased(painter);
+        const QRect area = plot.Bounds();
+        if (plot.Left() < x && x < plot.Right())
+            painter.fillRect(QRect(mouse.x(), area.top(), 1, area.height()), kCrosshair);
+        if (plot.Top() < y && y < plot.Bottom())
+            painter.fillRect(QRect(area.left(), mouse.y(), area.width(), 1), kCrosshair);
+    }
     if (tip.isEmpty())
         return;
 
@@ -200,7 +238,10 @@ void CEdOffsetGraphPainter::DrawCursor(QPainter& painter, const CEdOffsetPlotGeo
     if (y + 40.0f > plot.Bottom())
         boxY = y - 30.0f;
     const QRectF box = Box(boxX, boxY, 60.0f, 20.0f);
-    painter.fillRect(box, kTipFill);
+    {
+        AliasedFills aliased(painter);
+        painter.fillRect(PixelRect(box), kTipFill);
+    }
     painter.setFont(Font(12));
     painter.setPen(kTipText);
     painter.drawText(box, Qt::AlignCenter, tip);
