@@ -278,6 +278,9 @@ TEST_F(OffsetWnd, ChangedKeysAreSentAscendingOnlyWhenTheTimerFires)
     const std::vector<std::pair<int, int>> expected{{2, 9}, {68, -20}, {69, -20}, {70, -20}};
     EXPECT_EQ(SentOffsets(), expected);
     EXPECT_TRUE(frame->sent.front().reconnectOnError);
+    // Key 68 is note 89 (59); -20 is 2000 - 14 = 1FEC, sent as 3F 6C.
+    EXPECT_EQ(frame->sent[1].bytes,
+              (std::vector<std::uint8_t>{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x31, 0x59, 0x3F, 0x6C, 0xF7}));
 
     frame->sent.clear();
     window->OnTimer(CEdOffsetWnd::kSendTimerId);
