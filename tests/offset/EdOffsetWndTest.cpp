@@ -6,6 +6,7 @@
 #include "EdOffsetData.h"
 
 #include <QMenu>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -499,6 +500,30 @@ TEST_F(OffsetWnd, ContextMenuGreysUndoAndRedoLikeTheirButtons)
     EXPECT_TRUE(menu->actions().at(1)->isEnabled());
 }
 
+TEST_F(OffsetWnd, RightClickMenuRunsTheChosenCommand)
+{
+    Drag(window, {PointOf(*window, 20, 10)});
+    bool shown = false;
+    // The menu runs modally: choose Reset from inside it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        menu->setActiveAction(menu->actions().at(2));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTimer::singleShot(3000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    const QPoint point = PointOf(*window, 40, 40);
+    SendMouse(window, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Get(20), 0);
+    EXPECT_EQ(Get(40), 0); // a right click edits nothing itself
+}
+
 // ---- Keys played on the instrument ---------------------------------------------------------
 
 TEST_F(OffsetWnd, PlayedChordStaysSelectedAfterRelease)
@@ -532,6 +557,17 @@ TEST_F(OffsetWnd, PlayedChordStaysSelectedAfterRelease)
     KeyPress(window, Qt::Key_Up);
     EXPECT_EQ(Get(39), 4);
     EXPECT_EQ(Get(43), 1);
+}
+
+TEST_F(OffsetWnd, ReleaseTimerRunsByItself)
+{
+    window->OnDeviceNote(NoteMessage(0x90, 60, 100));
+    window->OnDeviceNote(NoteMessage(0x90, 62, 100));
+    window->OnDeviceNote(NoteMessage(0x80, 60, 0));
+    window->OnDeviceNote(NoteMessage(0x80, 62, 0));
+    ASSERT_TRUE(SelectedKeys().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsTimerRunning(CEdOffsetWnd::kReleaseTimerId); }, 5000));
+    EXPECT_EQ(SelectedKeys(), (std::vector<int>{39, 41}));
 }
 
 TEST_F(OffsetWnd, AKeyStillHeldRemainsTheSelection)
