@@ -30,7 +30,6 @@ constexpr int kButtonFrames = 4;
 constexpr int kGraphTop = 48;
 constexpr int kPanelTop = 54;
 constexpr int kPanelWidth = 461;
-constexpr int kNoteCount = CEdOffsetData::kKeyCount;
 
 int Clamp(int value, int low, int high)
 {
@@ -697,7 +696,7 @@ void CEdOffsetWnd::OnDeviceNote(std::uint32_t packed)
     if (status != 0x80u && status != 0x90u)
         return;
     const int key = note - CEdOffsetData::kFirstNote;
-    if (key < 0 || key >= kNoteCount)
+    if (key < 0 || key >= kKeyCount)
         return;
     const bool pressed = status == 0x90u && velocity != 0;
     EdKeyValues changed{};

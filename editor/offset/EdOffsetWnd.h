@@ -32,9 +32,8 @@ public:
     static constexpr int kSendTimerId = 1032;
     static constexpr int kSendDelayMs = 300;
     static constexpr int kReleasePeriodMs = 2;
-    // Commands of the buttons and of the main frame that the context menu offers.
-    enum Command { IdGraph = 2097, IdPlotArea = 2096, IdUndo = 2023, IdRedo = 2024, IdReset = 2027,
-                   CmdUndo = 32011, CmdRedo = 32012, CmdReset = 32015 };
+    // The main frame's commands that the context menu offers.
+    enum Command { CmdUndo = 32011, CmdRedo = 32012, CmdReset = 32015 };
     enum Text { TextCaption, TextKey, TextOffset, TextUndo, TextRedo, TextReset, TextCount };
 
     explicit CEdOffsetWnd(QWidget* parent = nullptr);
