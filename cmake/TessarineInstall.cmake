@@ -1,0 +1,29 @@
+# Tessarine for other programs: the shared library with its soname, its public headers, a CMake
+# package (find_package(Tessarine)) and a pkg-config file (tessarine.pc).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(tessarine_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/tessarine)
+set_property(TARGET Tessarine PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+  $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${tessarine_include_dir}>)
+
+install(TARGETS Tessarine EXPORT TessarineTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tessarine
+  NAMELINK_COMPONENT tessarine-dev)
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION ${tessarine_include_dir}
+  COMPONENT tessarine-dev FILES_MATCHING PATTERN "*.h")
+
+set(tessarine_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tessarine)
+install(EXPORT TessarineTargets NAMESPACE Tessarine:: DESTINATION ${tessarine_cmake_dir} COMPONENT tessarine-dev)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TessarineConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/TessarineConfig.cmake INSTALL_DESTINATION ${tessarine_cmake_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TessarineConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TessarineConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TessarineConfigVersion.cmake
+  DESTINATION ${tessarine_cmake_dir} COMPONENT tessarine-dev)
+
+# The prefix is found from the .pc file's own place, so the package works wherever it is installed.
+file(RELATIVE_PATH TESSARINE_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tessarine.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tessarine.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tessarine.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT tessarine-dev)
