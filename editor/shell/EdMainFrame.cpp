@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
@@ -45,8 +46,13 @@ CEdMainFrame::~CEdMainFrame()
 
 bool CEdMainFrame::LoadTextTable()
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(CEdTextTable::kFileName));
-    return m_textTable.Load(path);
+    // Beside the program, or with its installed data.
+    for (const QString& folder : {QCoreApplication::applicationDirPath(), EdGetProgramDataFolder()}) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(CEdTextTable::kFileName));
+        if (QFileInfo::exists(path))
+            return m_textTable.Load(path);
+    }
+    return false;
 }
 
 void CEdMainFrame::RestoreWindowPlacement()

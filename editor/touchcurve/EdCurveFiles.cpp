@@ -77,13 +77,21 @@ bool IsIn(QChar c, const char* set)
 }
 } // namespace
 
+QString EdGetProgramDataFolder()
+{
+    QDir programParent(ProgramFolder());
+    programParent.cdUp();
+    // Installed: <prefix>/bin/Tovin with its data in <prefix>/share/qjx-editor. In the build
+    // tree: build/bin/Tovin with its data in build/.
+    const QString installed = EdJoinPath(programParent.absolutePath(), QStringLiteral("share/qjx-editor"));
+    return QFileInfo(installed).isDir() ? installed : programParent.absolutePath();
+}
+
 QString EdGetFactoryCurveFolder()
 {
     if (!State().factoryOverride.isEmpty())
         return State().factoryOverride;
-    QDir programParent(ProgramFolder());
-    programParent.cdUp();
-    return EdJoinPath(programParent.absolutePath(), QStringLiteral("Touch Curve"));
+    return EdJoinPath(EdGetProgramDataFolder(), QStringLiteral("Touch Curve"));
 }
 
 QString EdGetUserCurveFolder()

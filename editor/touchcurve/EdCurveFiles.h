@@ -10,7 +10,10 @@ class CEdTouchCurveData;
 
 inline constexpr const char* kEdFactoryNormalFile = "01_Zelvo_normal.tcv";
 
-// "<folder of the program's folder>/Touch Curve"; computed on each call, never created.
+// Where the program's shipped data (factory curves, manual, text table) lies: share/qjx-editor
+// beside an installed program's bin folder, else the program folder's parent (the build tree).
+QString EdGetProgramDataFolder();
+// "<program data folder>/Touch Curve"; computed on each call, never created.
 QString EdGetFactoryCurveFolder();
 // Documents/QJX Editor/{Touch Curve,Demo,Update}: created on first use and remembered for the
 // run; empty when the documents folder is unknown or a folder cannot be created.
