@@ -189,7 +189,7 @@ QString EdCreateCurveFile(const QString& folder, const QString& lastFileName)
         Fail(QStringLiteral("The curve file exists already"), path);
 
     const QString factoryNormal = EdJoinPath(EdGetFactoryCurveFolder(), QString::fromLatin1(kEdFactoryNormalFile));
-    if (QFileInfo::exists(factoryNormal)) {
+    if (QFileInfo(factoryNormal).isFile()) {
         if (!QFile::copy(factoryNormal, path))
             Fail(QStringLiteral("Cannot copy the curve file"), path);
         // The factory file is read-only; its copy must be writable.
@@ -207,18 +207,34 @@ QString EdCreateCurveFile(const QString& folder, const QString& lastFileName)
     return name;
 }
 
+void EdReadCurve(std::span<const std::uint8_t> bytes, CEdTouchCurveData& curve)
+{
+    CEdTouchCurveData read;
+    CEdArchive ar(bytes);
+    read.Serialize(ar);
+    // A point outside 0-127 would reach the instrument cut to 7 bits, and a curve without its
+    // end points cannot be repaired in the editor (they only move vertically).
+    if (!read.HasValidPoints())
+        throw CEdFileException("The curve has a point outside 0-127 or lacks an end point");
+    CEdArchive again(bytes);
+    curve.Serialize(again);
+}
+
 void EdLoadCurve(const QString& path, CEdTouchCurveData& curve)
 {
+    // Opening a FIFO or a device would wait for a writer that never comes.
+    if (!QFileInfo(path).isFile())
+        Fail(QStringLiteral("Not a curve file"), path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot open the curve file"), path);
     // A record is a few hundred bytes; a longer name is still bounded by what is read here.
     constexpr qint64 kMaxRecord = 1 << 20;
     const QByteArray bytes = file.read(kMaxRecord);
-    CEdArchive ar(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())));
     try {
-        curve.Serialize(ar);
+        EdReadCurve(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())),
+                    curve);
     } catch (const CEdFileException& e) {
         Fail(QString::fromStdString(e.what()), path);
     }
