@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <optional>
 
@@ -55,6 +56,33 @@ QString EditorSubfolder(QString& cache, const QString& name)
     return cache;
 }
 
+// Where the demo folder is or would be, without creating it.
+QString DemoFolderPath()
+{
+    if (!State().demo.isEmpty())
+        return State().demo;
+    const QString documents = DocumentsFolder();
+    if (documents.isEmpty())
+        return {};
+    return EdJoinPath(EdJoinPath(documents, kEditorFolder), QStringLiteral("Demo"));
+}
+
+// Whether a move of `folder` to the trash lands in a trash that is already there. Where there is
+// none, Qt's freedesktop trash falls back to the current folder and writes files/ and info/ there.
+bool TrashIsThere(const QString& folder)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QFileInfo(EdJoinPath(data, QStringLiteral("Trash"))).isDir())
+        return false;
+    // On another volume than home the move would go to that volume's own trash.
+    return QStorageInfo(folder) == QStorageInfo(QDir::home());
+#else
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
+
 QString ProgramFolder()
 {
     if (QCoreApplication::instance())
@@ -99,6 +127,18 @@ QString EdGetDemoFolder()
 QString EdGetUpdateFolder()
 {
     return EditorSubfolder(State().update, QStringLiteral("Update"));
+}
+
+bool EdRemoveDemoFolder()
+{
+    const QString folder = DemoFolderPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return true;
+    // To the trash where there is one, so a demo curve the user still wanted can be brought back;
+    // else it goes for good: it is the program's own scratch copy.
+    if (TrashIsThere(folder) && QFile::moveToTrash(folder))
+        return true;
+    return QDir(folder).removeRecursively();
 }
 
 void EdSetDocumentsFolderOverride(const QString& folder)

@@ -21,6 +21,10 @@ QString EdGetUserCurveFolder();
 QString EdGetDemoFolder();
 QString EdGetUpdateFolder();
 
+// Removes the demo folder after a demo session: into the user's trash when it has one, else
+// deleted outright; nothing is written anywhere else. True when no demo folder is left.
+bool EdRemoveDemoFolder();
+
 // Test seams: an empty path restores the platform's folder. Both forget remembered folders.
 void EdSetDocumentsFolderOverride(const QString& folder);
 void EdSetFactoryCurveFolderOverride(const QString& folder);

@@ -278,6 +278,101 @@ TEST_F(CurveFiles, OnlyRegularFilesAreRead)
     }
 }
 
+// The demo folder's clean-up with a home of the test's own and the current folder somewhere
+// else: whatever happens to the folder, nothing may appear in the current folder.
+class DemoCleanUp : public CurveFiles
+{
+protected:
+    void SetUp() override
+    {
+        CurveFiles::SetUp();
+        ASSERT_TRUE(home.isValid() && work.isValid());
+        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+            saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv("HOME", QFile::encodeName(home.path()));
+        previousFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Documents"))));
+        EdSetDocumentsFolderOverride(home.filePath(QStringLiteral("Documents")));
+        demo = EdGetDemoFolder();
+        ASSERT_FALSE(demo.isEmpty());
+        WriteCurve(EdJoinPath(demo, QStringLiteral("User_000.tcv")), QStringLiteral("Demo curve"));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previousFolder);
+        for (const auto& v : saved) {
+            if (v.set)
+                qputenv(v.name, v.value);
+            else
+                qunsetenv(v.name);
+        }
+        CurveFiles::TearDown();
+    }
+    QStringList CurrentFolderEntries() const
+    {
+        return QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    struct Saved
+    {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    QTemporaryDir home, work;
+    QString previousFolder, demo;
+};
+
+TEST_F(DemoCleanUp, WithoutATrashTheFolderIsDeletedAndNothingIsWrittenElsewhere)
+{
+    const QString data = home.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const struct
+    {
+        const char* what;
+        bool setDataHome;
+    } homes[] = {{"no ~/.local/share", false}, {"data folder without Trash", true}};
+    for (const auto& h : homes) {
+        if (h.setDataHome)
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        else
+            qunsetenv("XDG_DATA_HOME");
+        ASSERT_TRUE(QDir(demo).exists()) << h.what;
+        EXPECT_TRUE(EdRemoveDemoFolder()) << h.what;
+        EXPECT_FALSE(QFileInfo::exists(demo)) << h.what;
+        EXPECT_EQ(CurrentFolderEntries(), QStringList()) << h.what;
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".local")))) << h.what;
+        EXPECT_FALSE(QFileInfo::exists(EdJoinPath(data, QStringLiteral("Trash")))) << h.what;
+        // The next demo session's folder.
+        ASSERT_TRUE(QDir().mkpath(demo));
+    }
+}
+
+TEST_F(DemoCleanUp, WithATrashTheFolderGoesThere)
+{
+    const QString data = home.filePath(QStringLiteral("data"));
+    const QString trash = EdJoinPath(data, QStringLiteral("Trash"));
+    ASSERT_TRUE(QDir().mkpath(trash));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    EXPECT_TRUE(EdRemoveDemoFolder());
+    EXPECT_FALSE(QFileInfo::exists(demo));
+    EXPECT_EQ(NameIn(EdJoinPath(trash, QStringLiteral("files/Demo/User_000.tcv"))), QStringLiteral("Demo curve"));
+    EXPECT_EQ(CurrentFolderEntries(), QStringList());
+}
+
+TEST_F(DemoCleanUp, NoDemoFolderNothingToDo)
+{
+    ASSERT_TRUE(QDir(demo).removeRecursively());
+    EdSetDocumentsFolderOverride(home.filePath(QStringLiteral("Documents"))); // forgets the folder
+    EXPECT_TRUE(EdRemoveDemoFolder());
+    // Not created just to be removed.
+    EXPECT_FALSE(QFileInfo::exists(demo));
+    EXPECT_EQ(CurrentFolderEntries(), QStringList());
+}
+
 TEST_F(CurveFiles, FactoryCurvesOfTheBuildAreReadable)
 {
     const QStringList files = EdListCurveFiles(EdGetFactoryCurveFolder());
