@@ -18,7 +18,6 @@ inline constexpr std::uint8_t kHeaderFixed5 = 0x01;
 
 inline constexpr std::size_t kFunctionPosition = 3;
 inline constexpr std::size_t kCommandPosition = 6;
-inline constexpr std::size_t kFirstDataPosition = 7;
 
 namespace function {
 inline constexpr std::uint8_t kRequest = 0x00;   // editor asks
@@ -57,8 +56,7 @@ inline constexpr std::uint8_t kStart = 0x01;
 inline constexpr std::uint8_t kData = 0x02;
 inline constexpr std::uint8_t kEnd = 0x7B;
 inline constexpr std::uint8_t kFirmwareUpdated = 0x7D;
-// The byte after the command: 01 from the editor, 00 from the instrument.
-inline constexpr std::uint8_t kFromEditor = 0x01;
+// The byte after the command in the instrument's dump messages.
 inline constexpr std::uint8_t kFromInstrument = 0x00;
 } // namespace bulk
 
