@@ -25,6 +25,9 @@ TEST(TovinOnJack, SynchronisesWithQjx1SimThroughRealPorts)
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
+    // A lock of its own: an editor running elsewhere on the machine would make this one a second
+    // start (JACK itself lives in /dev/shm, not here).
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TESSARINE_PORTS"), QStringLiteral("jack"));
     environment.remove(QStringLiteral("TOVIN_SIMULATE"));
