@@ -1,10 +1,25 @@
 #include "Qjx1Instrument.h"
 
+#include "Qjx1Protocol.h"
+
+#include <algorithm>
+
 namespace {
+using namespace qjx1;
+
+constexpr int kCurvePoints = static_cast<int>(std::tuple_size_v<decltype(Qjx1Memory::curve)>);
+
 bool IsProtocol(const Qjx1Bytes& m)
 {
-    return m.size() >= 8 && m[0] == 0xF0 && m[1] == 0x40 && m[2] == 0x7F && m[4] == 0x06 && m[5] == 0x01 &&
-           m.back() == 0xF7;
+    return m.size() >= 8 && m[0] == kSysExStart && m[1] == kManufacturer && m[2] == kHeaderFixed2 &&
+           m[4] == kHeaderFixed4 && m[5] == kHeaderFixed5 && m.back() == kSysExEnd;
+}
+
+// On a real cable a byte of 80 or above inside SysEx is a status byte that cuts the message
+// short, so the instrument never sees such a message whole.
+bool HasOnlyDataBytes(const Qjx1Bytes& m)
+{
+    return std::all_of(m.begin() + 1, m.end() - 1, [](std::uint8_t b) { return b < 0x80; });
 }
 
 // Byte at a position, or 0 when the message is too short to hold it.
@@ -28,29 +43,30 @@ std::vector<Qjx1Outgoing> Qjx1Instrument::Paced(std::vector<Qjx1Bytes> messages)
 
 std::vector<Qjx1Outgoing> Qjx1Instrument::Receive(const Qjx1Bytes& m)
 {
-    if (m.empty() || m[0] != 0xF0)
+    if (m.empty() || m[0] != kSysExStart)
         return {};
     if (!IsProtocol(m)) {
         m_otherSysEx.push_back(m);
         return {};
     }
-    const std::uint8_t function = m[3];
-    const std::uint8_t command = m[6];
-    switch (function) {
-    case 0x00:
-        if (command == 0x00)
+    if (!HasOnlyDataBytes(m))
+        return {};
+    const std::uint8_t command = m[kCommandPosition];
+    switch (m[kFunctionPosition]) {
+    case function::kRequest:
+        if (command == request::kReportAll)
             return FullAnswer();
-        if (command == 0x01)
+        if (command == request::kIdentify)
             return Paced({qjx1::FirmwareVersionReport(m_state.firmwareMajor, m_state.firmwareMinor)});
         break;
-    case 0x10:
+    case function::kParameter:
         ApplyParameter(command, m);
         break;
-    case 0x22:
+    case function::kCurveWrite:
         ApplyBulk(command, m);
         break;
-    case 0x31:
-        if (command == 0x03)
+    case function::kExit:
+        if (command == leave::kEditorLeaves)
             m_exitReceived = true;
         break;
     default:
@@ -95,42 +111,45 @@ void Qjx1Instrument::ApplyParameter(std::uint8_t command, const Qjx1Bytes& m)
 {
     Qjx1Memory& memory = Current();
     switch (command) {
-    case 0x30:
+    case parameter::kMemory:
         if (At(m, 7) < Qjx1State::kMemoryCount)
             m_state.currentMemory = At(m, 7);
         break;
-    case 0x31: {
+    case parameter::kKeyOffset: {
         const int note = At(m, 7);
         const int offset = qjx1::DecodeOffset(At(m, 8), At(m, 9));
         if (offset >= -127 && offset <= 127)
             memory.offsets[static_cast<std::size_t>(note & 0x7F)] = offset;
         break;
     }
-    case 0x32: {
+    case parameter::kChannel: {
         const int channel = qjx1::DecodeChannel(At(m, 7), At(m, 8), At(m, 9));
         if (channel >= 0)
             memory.channel = channel;
         break;
     }
-    case 0x33:
+    case parameter::kPedalCC:
         switch (At(m, 7)) {
-        case 0x40: memory.rightPedalCC = At(m, 8); break;
-        case 0x42: memory.centerPedalCC = At(m, 8); break;
-        case 0x43: memory.leftPedalCC = At(m, 8); break;
+        case pedal::kRight: memory.rightPedalCC = At(m, 8); break;
+        case pedal::kCenter: memory.centerPedalCC = At(m, 8); break;
+        case pedal::kLeft: memory.leftPedalCC = At(m, 8); break;
         default: break;
         }
         break;
-    case 0x34:
+    case parameter::kRouting:
         memory.midiOutSwitches = At(m, 7) & 0x07;
         memory.usbOutSwitches = At(m, 8) & 0x03;
         break;
-    case 0x37:
+    case parameter::kAutoPowerOff:
         if (At(m, 7) <= 3)
             m_state.autoPowerOff = At(m, 7);
         break;
-    case 0x38: {
+    case parameter::kCurvePoint: {
         const int oldIn = At(m, 7), in = At(m, 8);
-        const bool removed = At(m, 9) == 0x01;
+        // Checked here as well: the curve is indexed by these bytes.
+        if (oldIn >= kCurvePoints || in >= kCurvePoints)
+            break;
+        const bool removed = At(m, 9) == kNoPointFlag;
         // The end points stay: they can only move vertically.
         if (oldIn != in && oldIn != 0 && oldIn != 127)
             memory.curve[static_cast<std::size_t>(oldIn)] = -1;
@@ -138,10 +157,10 @@ void Qjx1Instrument::ApplyParameter(std::uint8_t command, const Qjx1Bytes& m)
             memory.curve[static_cast<std::size_t>(in)] = removed ? -1 : At(m, 10);
         break;
     }
-    case 0x39:
+    case parameter::kCurveReset:
         memory.ResetCurve();
         break;
-    case 0x3A: {
+    case parameter::kCurveName: {
         const std::size_t length = std::min<std::size_t>(At(m, 7), 120);
         std::u16string name;
         for (std::size_t i = 0; i + 2 < length && 10 + i < m.size(); i += 3) {
@@ -157,20 +176,20 @@ void Qjx1Instrument::ApplyParameter(std::uint8_t command, const Qjx1Bytes& m)
 
 void Qjx1Instrument::ApplyBulk(std::uint8_t command, const Qjx1Bytes& m)
 {
-    if (command == 0x01) {
+    if (command == bulk::kStart) {
         m_bulkCurve = Current().curve;
         return;
     }
     if (!m_bulkCurve)
         return;
-    if (command == 0x02) {
+    if (command == bulk::kData) {
         const int block = At(m, 8);
         const int first = block == 0 ? 0 : (block == 1 ? 59 : 118);
-        for (std::size_t pos = 9; pos + 2 < m.size() && first + static_cast<int>((pos - 9) / 2) < 128; pos += 2) {
+        for (std::size_t pos = 9; pos + 2 < m.size() && first + static_cast<int>((pos - 9) / 2) < kCurvePoints; pos += 2) {
             const int in = first + static_cast<int>((pos - 9) / 2);
-            (*m_bulkCurve)[static_cast<std::size_t>(in)] = m[pos] == 0x01 ? -1 : m[pos + 1];
+            (*m_bulkCurve)[static_cast<std::size_t>(in)] = m[pos] == kNoPointFlag ? -1 : m[pos + 1];
         }
-    } else if (command == 0x7B) {
+    } else if (command == bulk::kEnd) {
         Current().curve = *m_bulkCurve;
         m_bulkCurve.reset();
     }

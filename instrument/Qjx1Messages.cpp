@@ -1,21 +1,20 @@
 #include "Qjx1Messages.h"
 
+#include "Qjx1Protocol.h"
+
 #include <algorithm>
 
 namespace qjx1 {
 namespace {
-constexpr std::uint8_t kParameter = 0x10;
-constexpr std::uint8_t kDump = 0x23;
 // Bytes the editor does not interpret: block 1 positions 10-13, and the pedal ids beside the
 // pedal numbers in block 6.
 constexpr std::uint8_t kBlock1Reserved[4] = {0x00, 0x01, 0x00, 0x00};
-constexpr std::uint8_t kRightPedalId = 0x40, kCenterPedalId = 0x42, kLeftPedalId = 0x43;
 
 Qjx1Bytes Framed(std::uint8_t function, std::uint8_t command, std::initializer_list<std::uint8_t> data)
 {
-    Qjx1Bytes bytes{0xF0, 0x40, 0x7F, function, 0x06, 0x01, command};
+    Qjx1Bytes bytes{kSysExStart, kManufacturer, kHeaderFixed2, function, kHeaderFixed4, kHeaderFixed5, command};
     bytes.insert(bytes.end(), data);
-    bytes.push_back(0xF7);
+    bytes.push_back(kSysExEnd);
     return bytes;
 }
 
@@ -33,42 +32,42 @@ void Place(Qjx1Bytes& block, int at, const std::vector<std::uint8_t>& stream, in
 
 Qjx1Bytes Report(std::uint8_t command, std::initializer_list<std::uint8_t> data)
 {
-    return Framed(kParameter, command, data);
+    return Framed(function::kParameter, command, data);
 }
 
 Qjx1Bytes MemoryReport(int memory)
 {
-    return Report(0x30, {Seven(memory)});
+    return Report(parameter::kMemory, {Seven(memory)});
 }
 
 Qjx1Bytes FirmwareVersionReport(int major, int minor)
 {
-    return Report(0x35, {Seven(major), Seven(minor)});
+    return Report(parameter::kFirmwareVersion, {Seven(major), Seven(minor)});
 }
 
 Qjx1Bytes CheckSumReport(std::uint16_t checkSum)
 {
-    return Report(0x36, {Seven(checkSum), Seven(checkSum >> 7), static_cast<std::uint8_t>((checkSum >> 14) & 0x03)});
+    return Report(parameter::kCheckSum, {Seven(checkSum), Seven(checkSum >> 7), static_cast<std::uint8_t>((checkSum >> 14) & 0x03)});
 }
 
 Qjx1Bytes AutoPowerOffReport(int index)
 {
-    return Report(0x37, {Seven(index)});
+    return Report(parameter::kAutoPowerOff, {Seven(index)});
 }
 
 Qjx1Bytes DumpStart()
 {
-    return Framed(kDump, 0x01, {0x00});
+    return Framed(function::kDump, bulk::kStart, {bulk::kFromInstrument});
 }
 
 Qjx1Bytes DumpEnd()
 {
-    return Framed(kDump, 0x7B, {0x00});
+    return Framed(function::kDump, bulk::kEnd, {bulk::kFromInstrument});
 }
 
 Qjx1Bytes FirmwareUpdateNotice()
 {
-    return Framed(kDump, 0x7D, {});
+    return Framed(function::kDump, bulk::kFirmwareUpdated, {});
 }
 
 std::array<std::uint8_t, 2> EncodeOffset(int offset)
@@ -117,7 +116,7 @@ std::array<Qjx1Bytes, 7> DumpBlocks(int memoryIndex, const Qjx1Memory& memory)
 
     std::vector<std::uint8_t> curve;
     for (int out : memory.curve) {
-        curve.push_back(out < 0 ? std::uint8_t{0x01} : std::uint8_t{0x00});
+        curve.push_back(out < 0 ? kNoPointFlag : std::uint8_t{0x00});
         curve.push_back(out < 0 ? std::uint8_t{0x7F} : Seven(out));
     }
 
@@ -131,9 +130,10 @@ std::array<Qjx1Bytes, 7> DumpBlocks(int memoryIndex, const Qjx1Memory& memory)
     for (int b = 0; b < 7; ++b) {
         Qjx1Bytes& block = blocks[static_cast<std::size_t>(b)];
         block.assign(kBlockLength, 0);
-        const std::uint8_t head[10] = {0xF0, 0x40, 0x7F, kDump, 0x06, 0x01, 0x02, 0x00, Seven(memoryIndex), Seven(b)};
+        const std::uint8_t head[10] = {kSysExStart,   kManufacturer, kHeaderFixed2, function::kDump,       kHeaderFixed4,
+                                       kHeaderFixed5, bulk::kData,   bulk::kFromInstrument, Seven(memoryIndex), Seven(b)};
         std::copy(std::begin(head), std::end(head), block.begin());
-        block[127] = 0xF7;
+        block[127] = kSysExEnd;
     }
     blocks[0][10] = static_cast<std::uint8_t>(3 * units);
     Place(blocks[0], 11, name, 0, 116);
@@ -149,11 +149,11 @@ std::array<Qjx1Bytes, 7> DumpBlocks(int memoryIndex, const Qjx1Memory& memory)
     auto& settings = blocks[6];
     const auto channel = EncodeChannel(memory.channel);
     std::copy(channel.begin(), channel.end(), settings.begin() + 69);
-    settings[72] = kRightPedalId;
+    settings[72] = pedal::kRight;
     settings[73] = Seven(memory.rightPedalCC);
-    settings[74] = kCenterPedalId;
+    settings[74] = pedal::kCenter;
     settings[75] = Seven(memory.centerPedalCC);
-    settings[76] = kLeftPedalId;
+    settings[76] = pedal::kLeft;
     settings[77] = Seven(memory.leftPedalCC);
     settings[78] = static_cast<std::uint8_t>(memory.midiOutSwitches & 0x07);
     settings[79] = static_cast<std::uint8_t>(memory.usbOutSwitches & 0x03);

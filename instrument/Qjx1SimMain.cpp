@@ -2,7 +2,7 @@
 // ALSA sequencer, or JACK), so an editor in another process finds it as it finds the hardware.
 //
 //   qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]
-//            [--drop M.B] [--late-power-off MS] [--block5-first] [--quiet]
+//            [--drop M.B] [--late-power-off MS] [--block5-first] [--quiet] [--help]
 //
 // Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,
 // state, quit. Every message received is printed with its time.
@@ -12,6 +12,7 @@
 #include <rtmidi/RtMidi.h>
 
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -40,20 +41,45 @@ struct Options
     bool quiet = false;
 };
 
+// "M.B": memory 0-4, block 0-6.
 bool ParseBlock(const char* text, int& id)
 {
-    int memory = -1, block = -1;
-    if (std::sscanf(text, "%d.%d", &memory, &block) != 2 || memory < 0 || memory > 4 || block < 0 || block > 6)
+    if (std::strlen(text) != 3 || text[0] < '0' || text[0] > '4' || text[1] != '.' || text[2] < '0' || text[2] > '6')
         return false;
-    id = 7 * memory + block;
+    id = 7 * (text[0] - '0') + (text[2] - '0');
     return true;
 }
 
-int Usage()
+constexpr const char* kUsage =
+    "usage: qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]\n"
+    "                [--drop M.B] [--late-power-off MS] [--block5-first] [--quiet] [--help]\n"
+    "\n"
+    "  --api alsa|jack       MIDI system for the ports (default: ALSA when present, else JACK)\n"
+    "  --name NAME           port name stem (default \"ZELVO USB MIDI\")\n"
+    "  --pace MS             wait before every message of an answer\n"
+    "  --silent              answer nothing\n"
+    "  --stop-at M.B         the full answer ends before block B of memory M\n"
+    "  --drop M.B            the full answer leaves out block B of memory M\n"
+    "  --late-power-off MS   extra wait before the auto power-off report\n"
+    "  --block5-first        send blocks 5 and 4 of each memory in that order\n"
+    "  --quiet               do not print the messages received\n"
+    "  --help                show this text\n"
+    "\n"
+    "Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,\n"
+    "state, quit.\n";
+
+int UsageError(const std::string& problem)
 {
-    std::cerr << "usage: qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]\n"
-                 "                [--drop M.B] [--late-power-off MS] [--block5-first] [--quiet]\n";
+    std::cerr << "qjx1-sim: " << problem << "\n" << kUsage;
     return 2;
+}
+
+// A wait in milliseconds: digits only, at most a minute.
+bool ParseMilliseconds(const char* text, int& ms)
+{
+    const char* end = text + std::strlen(text);
+    const auto [last, error] = std::from_chars(text, end, ms);
+    return error == std::errc() && last == end && ms >= 0 && ms <= 60000;
 }
 
 std::string Hex(const std::vector<unsigned char>& bytes)
@@ -83,34 +109,48 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--api" && hasValue) {
-            const std::string api = argv[++i];
-            if (api == "alsa")
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--silent") {
+            options.knobs.silent = true;
+            continue;
+        }
+        if (arg == "--block5-first") {
+            options.knobs.block5Before4 = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        const bool takesValue = arg == "--api" || arg == "--name" || arg == "--pace" || arg == "--late-power-off" ||
+                                arg == "--stop-at" || arg == "--drop";
+        if (!takesValue)
+            return UsageError("unknown option '" + arg + "'");
+        if (i + 1 >= argc)
+            return UsageError("option " + arg + " needs a value");
+        const char* value = argv[++i];
+        const std::string badValue = "bad value '" + std::string(value) + "' for " + arg;
+        if (arg == "--api") {
+            if (std::strcmp(value, "alsa") == 0)
                 options.api = RtMidi::LINUX_ALSA;
-            else if (api == "jack")
+            else if (std::strcmp(value, "jack") == 0)
                 options.api = RtMidi::UNIX_JACK;
             else
-                return Usage();
-        } else if (arg == "--name" && hasValue) {
-            options.name = argv[++i];
-        } else if (arg == "--pace" && hasValue) {
-            options.knobs.paceMs = std::atoi(argv[++i]);
-        } else if (arg == "--late-power-off" && hasValue) {
-            options.knobs.autoPowerOffDelayMs = std::atoi(argv[++i]);
-        } else if (arg == "--silent") {
-            options.knobs.silent = true;
-        } else if (arg == "--block5-first") {
-            options.knobs.block5Before4 = true;
-        } else if (arg == "--quiet") {
-            options.quiet = true;
-        } else if ((arg == "--stop-at" || arg == "--drop") && hasValue) {
-            int id = 0;
-            if (!ParseBlock(argv[++i], id))
-                return Usage();
-            (arg == "--stop-at" ? options.knobs.stopAtBlock : options.knobs.dropBlock) = id;
+                return UsageError(badValue);
+        } else if (arg == "--name") {
+            options.name = value;
+        } else if (arg == "--pace" || arg == "--late-power-off") {
+            int& ms = arg == "--pace" ? options.knobs.paceMs : options.knobs.autoPowerOffDelayMs;
+            if (!ParseMilliseconds(value, ms))
+                return UsageError(badValue);
         } else {
-            return Usage();
+            int id = 0;
+            if (!ParseBlock(value, id))
+                return UsageError(badValue);
+            (arg == "--stop-at" ? options.knobs.stopAtBlock : options.knobs.dropBlock) = id;
         }
     }
     if (options.api == RtMidi::UNSPECIFIED)

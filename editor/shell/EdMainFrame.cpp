@@ -176,12 +176,7 @@ void CEdMainFrame::EnterDemoMode()
 
 void CEdMainFrame::DeleteDemoFolder()
 {
-    const QString folder = EdGetDemoFolder();
-    if (folder.isEmpty() || !QDir(folder).exists())
-        return;
-    // To the trash, so a demo curve the user still wanted can be brought back.
-    if (!QFile::moveToTrash(folder))
-        QDir(folder).removeRecursively();
+    EdRemoveDemoFolder();
 }
 
 void CEdMainFrame::SetNoteReceiver(int screen, NoteReceiver receiver)

@@ -8,6 +8,9 @@ const QString kGroup = QStringLiteral("1.0/Tovin");
 constexpr int kPlacementLength = 44; // the size of the placement record the text has always carried
 constexpr int kShowNormal = 1;
 constexpr int kShowMinimized = 2;
+// Far beyond any desktop, yet small enough that sizes and edges computed from a placement
+// cannot overflow.
+constexpr int kCoordinateLimit = 1 << 24;
 
 QSettings Profile()
 {
@@ -35,11 +38,16 @@ std::optional<QRect> CEdProfile::ParsePlacement(const QString& text)
     int fields[11];
     for (int i = 0; i < 11; ++i) {
         bool ok = false;
-        fields[i] = parts[i].trimmed().toInt(&ok);
+        fields[i] = parts[i].trimmed().toInt(&ok); // a number beyond int is not ok
         if (!ok)
             return std::nullopt;
     }
-    return QRect(QPoint(fields[7], fields[8]), QPoint(fields[9] - 1, fields[10] - 1));
+    const int left = fields[7], top = fields[8], right = fields[9], bottom = fields[10];
+    for (int coordinate : {left, top, right, bottom}) {
+        if (coordinate < -kCoordinateLimit || coordinate > kCoordinateLimit)
+            return std::nullopt;
+    }
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 std::optional<QRect> CEdProfile::ReadPlacement()

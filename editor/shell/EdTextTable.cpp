@@ -1,6 +1,7 @@
 #include "EdTextTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -62,6 +63,9 @@ QString CEdTextTable::Unquote(const QString& line)
 
 bool CEdTextTable::Load(const QString& path)
 {
+    // Opening a FIFO or a device would wait for a writer that never comes, at start-up.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -16,7 +16,8 @@ public:
     static constexpr int kEntryCount = 70;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
-    // False when the file cannot be opened; the table is then empty and unused.
+    // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
+    // device); the table is then empty and unused.
     bool Load(const QString& path);
     // The file's bytes: UTF-16LE with or without BOM, or UTF-8 with BOM.
     void LoadFromBytes(std::span<const std::uint8_t> bytes);

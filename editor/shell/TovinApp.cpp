@@ -6,8 +6,8 @@
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
 #include "EdSkinResources.h"
-#include "Qjx1VirtualInstrument.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -18,7 +18,8 @@
 
 CEdApp::CEdApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
-CTovinApp::CTovinApp(int& argc, char** argv) : CEdApp(argc, argv)
+CTovinApp::CTovinApp(int& argc, char** argv, SimulatorStarter startSimulator)
+    : CEdApp(argc, argv), m_startSimulator(std::move(startSimulator))
 {
     setApplicationName(QStringLiteral("Tovin"));
     setApplicationDisplayName(CEdMainFrame::kTitle);
@@ -30,14 +31,48 @@ CTovinApp::~CTovinApp() = default;
 
 void CTovinApp::ParseArguments()
 {
-    const QStringList args = arguments();
-    m_simulate = qEnvironmentVariable("TOVIN_SIMULATE") == QLatin1String("1");
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--simulate"))
-            m_simulate = true;
-        else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size())
-            m_screenshotPath = args[++i];
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Editor for the QJX1 keyboard controller."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                      QStringLiteral("Use the simulated instrument (also TOVIN_SIMULATE=1)."));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save the window with the synchronisation result to <file>, then quit; exit code 0 "
+                       "only when the editor synchronised."),
+        QStringLiteral("file"));
+    parser.addOption(simulate);
+    parser.addOption(screenshot);
+
+    const auto fail = [this](const QString& problem) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(applicationName()), qPrintable(problem),
+                     qPrintable(applicationName()));
+        m_commandLineExit = kExitUsage;
+    };
+    if (!parser.parse(arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        m_commandLineExit = 0;
+        return;
     }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(applicationName()), qPrintable(applicationVersion()));
+        m_commandLineExit = 0;
+        return;
+    }
+    // The editor opens no files.
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+
+    m_simulate = parser.isSet(simulate) || qEnvironmentVariable("TOVIN_SIMULATE") == QLatin1String("1");
+    if (m_simulate && !m_startSimulator)
+        return fail(QStringLiteral("the simulated instrument is not built into this program "
+                                   "(--simulate or TOVIN_SIMULATE=1)"));
+    m_screenshotPath = parser.value(screenshot);
+    if (parser.isSet(screenshot) && m_screenshotPath.isEmpty())
+        return fail(QStringLiteral("--screenshot needs a file name"));
 }
 
 bool CTovinApp::InitInstance()
@@ -47,18 +82,22 @@ bool CTovinApp::InitInstance()
     m_instanceLock = std::make_unique<QLockFile>(
         QDir(lockFolder.isEmpty() ? QDir::tempPath() : lockFolder).filePath(QFileInfo(applicationFilePath()).baseName() + QStringLiteral(".lock")));
     m_instanceLock->setStaleLockTime(0);
-    if (!m_instanceLock->tryLock(0))
+    if (!m_instanceLock->tryLock(0)) {
+        // A plain second start ends silently; a screenshot run must say it took none.
+        if (!m_screenshotPath.isEmpty()) {
+            std::fprintf(stderr, "%s: another editor is running; no screenshot taken\n", qPrintable(applicationName()));
+            m_notStartedExit = kExitAnotherInstance;
+        }
         return false;
+    }
 
     EdInitSkinResources();
     EdSetMessageBoxFunction([](const QString& text) {
         QMessageBox::information(QApplication::activeWindow(), CEdMainFrame::kTitle, text);
     });
 
-    if (m_simulate) {
-        tsrSetPortLayer(TESSARINE_PORTS_VIRTUAL);
-        m_simulatedInstrument = std::make_unique<Qjx1VirtualInstrument>();
-    }
+    if (m_simulate)
+        m_simulatedInstrument = m_startSimulator();
 
     m_document = std::make_unique<CEdDocument>();
     m_frame = std::make_unique<CMainFrame>(*m_document);

@@ -4,11 +4,12 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class CEdDocument;
 class CMainFrame;
-class Qjx1VirtualInstrument;
 class QDialog;
 
 // The application base: start-up and shutdown as overridable steps.
@@ -21,16 +22,33 @@ public:
 };
 
 // The editor program: one instance per user, one document and one main window for the run.
-//   --simulate          use the simulated instrument on in-process ports (also TOVIN_SIMULATE=1)
+//   --simulate          use the simulated instrument on in-process ports (also TOVIN_SIMULATE=1);
+//                       only in a program built with it
 //   --screenshot FILE   save the window with the synchronisation result, then quit (exit code 0
 //                       only when the editor synchronised)
+//   --help, --version
+// A mistake on the command line ends the program with exit code 2 and a message.
 class CTovinApp : public CEdApp
 {
 public:
-    CTovinApp(int& argc, char** argv);
+    // Starts the simulated instrument and keeps it running while the result is held; empty in a
+    // program built without it.
+    using SimulatorStarter = std::function<std::shared_ptr<void>()>;
+
+    static constexpr int kExitUsage = 2;
+    // A screenshot run that found another editor running: it cannot take the screenshot.
+    static constexpr int kExitAnotherInstance = 3;
+
+    CTovinApp(int& argc, char** argv, SimulatorStarter startSimulator = {});
     ~CTovinApp() override;
 
+    // Set when the command line asked for help or the version, or was wrong: the program
+    // ends with this code without starting.
+    std::optional<int> CommandLineExitCode() const { return m_commandLineExit; }
     bool InitInstance() override;
+    // The exit code when InitInstance declined to start: 0 for a plain second start, which
+    // ends silently.
+    int NotStartedExitCode() const { return m_notStartedExit; }
     int ExitInstance() override;
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
@@ -40,9 +58,12 @@ private:
     void SaveScreenshot(QDialog* dialog);
 
     std::unique_ptr<QLockFile> m_instanceLock;
-    std::unique_ptr<Qjx1VirtualInstrument> m_simulatedInstrument;
+    SimulatorStarter m_startSimulator;
+    std::shared_ptr<void> m_simulatedInstrument;
     std::unique_ptr<CEdDocument> m_document;
     std::unique_ptr<CMainFrame> m_frame;
+    std::optional<int> m_commandLineExit;
+    int m_notStartedExit = 0;
     bool m_simulate = false;
     QString m_screenshotPath;
     bool m_screenshotSaved = false;

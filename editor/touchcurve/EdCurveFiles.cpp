@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <optional>
 
@@ -53,6 +54,33 @@ QString EditorSubfolder(QString& cache, const QString& name)
         return {};
     cache = folder;
     return cache;
+}
+
+// Where the demo folder is or would be, without creating it.
+QString DemoFolderPath()
+{
+    if (!State().demo.isEmpty())
+        return State().demo;
+    const QString documents = DocumentsFolder();
+    if (documents.isEmpty())
+        return {};
+    return EdJoinPath(EdJoinPath(documents, kEditorFolder), QStringLiteral("Demo"));
+}
+
+// Whether a move of `folder` to the trash lands in a trash that is already there. Where there is
+// none, Qt's freedesktop trash falls back to the current folder and writes files/ and info/ there.
+bool TrashIsThere(const QString& folder)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QFileInfo(EdJoinPath(data, QStringLiteral("Trash"))).isDir())
+        return false;
+    // On another volume than home the move would go to that volume's own trash.
+    return QStorageInfo(folder) == QStorageInfo(QDir::home());
+#else
+    Q_UNUSED(folder);
+    return true;
+#endif
 }
 
 QString ProgramFolder()
@@ -107,6 +135,18 @@ QString EdGetDemoFolder()
 QString EdGetUpdateFolder()
 {
     return EditorSubfolder(State().update, QStringLiteral("Update"));
+}
+
+bool EdRemoveDemoFolder()
+{
+    const QString folder = DemoFolderPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return true;
+    // To the trash where there is one, so a demo curve the user still wanted can be brought back;
+    // else it goes for good: it is the program's own scratch copy.
+    if (TrashIsThere(folder) && QFile::moveToTrash(folder))
+        return true;
+    return QDir(folder).removeRecursively();
 }
 
 void EdSetDocumentsFolderOverride(const QString& folder)
@@ -197,7 +237,7 @@ QString EdCreateCurveFile(const QString& folder, const QString& lastFileName)
         Fail(QStringLiteral("The curve file exists already"), path);
 
     const QString factoryNormal = EdJoinPath(EdGetFactoryCurveFolder(), QString::fromLatin1(kEdFactoryNormalFile));
-    if (QFileInfo::exists(factoryNormal)) {
+    if (QFileInfo(factoryNormal).isFile()) {
         if (!QFile::copy(factoryNormal, path))
             Fail(QStringLiteral("Cannot copy the curve file"), path);
         // The factory file is read-only; its copy must be writable.
@@ -215,18 +255,34 @@ QString EdCreateCurveFile(const QString& folder, const QString& lastFileName)
     return name;
 }
 
+void EdReadCurve(std::span<const std::uint8_t> bytes, CEdTouchCurveData& curve)
+{
+    CEdTouchCurveData read;
+    CEdArchive ar(bytes);
+    read.Serialize(ar);
+    // A point outside 0-127 would reach the instrument cut to 7 bits, and a curve without its
+    // end points cannot be repaired in the editor (they only move vertically).
+    if (!read.HasValidPoints())
+        throw CEdFileException("The curve has a point outside 0-127 or lacks an end point");
+    CEdArchive again(bytes);
+    curve.Serialize(again);
+}
+
 void EdLoadCurve(const QString& path, CEdTouchCurveData& curve)
 {
+    // Opening a FIFO or a device would wait for a writer that never comes.
+    if (!QFileInfo(path).isFile())
+        Fail(QStringLiteral("Not a curve file"), path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot open the curve file"), path);
     // A record is a few hundred bytes; a longer name is still bounded by what is read here.
     constexpr qint64 kMaxRecord = 1 << 20;
     const QByteArray bytes = file.read(kMaxRecord);
-    CEdArchive ar(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())));
     try {
-        curve.Serialize(ar);
+        EdReadCurve(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())),
+                    curve);
     } catch (const CEdFileException& e) {
         Fail(QString::fromStdString(e.what()), path);
     }

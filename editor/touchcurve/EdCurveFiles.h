@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <span>
+
 class CEdTouchCurveData;
 
 // Where touch curve files live, how they are named and numbered, and how a curve is read from
@@ -20,6 +23,10 @@ QString EdGetFactoryCurveFolder();
 QString EdGetUserCurveFolder();
 QString EdGetDemoFolder();
 QString EdGetUpdateFolder();
+
+// Removes the demo folder after a demo session: into the user's trash when it has one, else
+// deleted outright; nothing is written anywhere else. True when no demo folder is left.
+bool EdRemoveDemoFolder();
 
 // Test seams: an empty path restores the platform's folder. Both forget remembered folders.
 void EdSetDocumentsFolderOverride(const QString& folder);
@@ -44,6 +51,10 @@ QStringList EdRenumberUserFolder(const QString& folder);
 // existing file. Returns the new file name.
 QString EdCreateCurveFile(const QString& folder, const QString& lastFileName);
 
+// A curve record as read from a file: besides a short or unreadable record, one whose points are
+// not each -1 or 0-127, or whose end points are missing, is refused. `curve` is unchanged then.
+void EdReadCurve(std::span<const std::uint8_t> bytes, CEdTouchCurveData& curve);
+// Only a regular file is read (a FIFO or device is refused, never waited on).
 void EdLoadCurve(const QString& path, CEdTouchCurveData& curve);
 // Replaces the record of an existing file atomically: a crash or a full disk leaves the old
 // record or the new one, never a mix. The file is not created when missing.

@@ -87,3 +87,12 @@ void CEdTouchCurveData::SetPoint(int in, int out)
     if (in >= 0 && in < kEntryCount)
         m_points[static_cast<std::size_t>(in)] = out;
 }
+
+bool CEdTouchCurveData::HasValidPoints() const
+{
+    for (int out : m_points) {
+        if (out != kNoPoint && (out < 0 || out > 127))
+            return false;
+    }
+    return m_points.front() != kNoPoint && m_points.back() != kNoPoint;
+}

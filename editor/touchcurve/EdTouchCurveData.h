@@ -38,6 +38,8 @@ public:
     virtual void SetPoint(int in, int out);
 
     const Table& Points() const { return m_points; }
+    // Every entry -1 or 0-127, and both end points present: what the editing operations keep.
+    bool HasValidPoints() const;
     static Table DefaultTable();
 
 private:

@@ -1,20 +1,27 @@
 // A .tcv file as it comes from disk: any bytes at all.
 #include "EdArchive.h"
+#include "EdCurveFiles.h"
 #include "EdTouchCurveData.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CEdTouchCurveData curve;
-    CEdArchive ar(std::span(data, size));
     try {
-        curve.Serialize(ar);
+        EdReadCurve(std::span(data, size), curve);
     } catch (const CEdFileException&) {
+        // A refused file leaves the curve as it was.
+        if (!curve.IsEqual(std::make_unique<CEdTouchCurveData>().get()))
+            __builtin_trap();
         return 0;
     }
-    // What was read must write back to the same record.
+    // Only a curve the instrument can take is accepted...
+    if (!curve.HasValidPoints())
+        __builtin_trap();
+    // ...and what was read must write back to the same record.
     const auto bytes = curve.Store();
     CEdTouchCurveData again;
     CEdArchive back(bytes);

@@ -266,4 +266,41 @@ TEST(Qjx1Instrument, KeepsWhatIsNotProtocolAndTheExit)
     EXPECT_EQ(instrument.State().memories[0].curve, before[0].curve);
 }
 
+// A byte of 80 or above would cut a message short on a cable; the whole message is ignored,
+// wherever the byte sits, and nothing outside the curve is written through a bad index.
+TEST(Qjx1Instrument, IgnoresProtocolMessagesWithNonDataBytes)
+{
+    Qjx1Instrument instrument;
+    const auto before = instrument.State();
+    const char* hostile[] = {
+        "F0 40 7F 10 06 01 38 C8 C8 00 50 F7", // point at IN 200
+        "F0 40 7F 10 06 01 38 40 80 00 50 F7", // IN 128
+        "F0 40 7F 10 06 01 38 FF 40 00 50 F7", // moved from IN 255
+        "F0 40 7F 10 06 01 38 40 40 00 C8 F7", // OUT 200
+        "F0 40 7F 10 06 01 38 40 40 81 50 F7",
+        "F0 40 7F 10 06 01 33 40 FF F7",       // pedal CC 255
+        "F0 40 7F 10 06 01 30 82 F7",
+        "F0 40 7F 10 06 01 3A 06 D3 00 00 EF 00 00 F7",
+        "F0 40 7F 00 06 01 00 90 F7",          // a request with a status byte inside
+    };
+    for (const char* m : hostile) {
+        EXPECT_TRUE(instrument.Receive(Hex(m)).empty()) << m;
+        EXPECT_TRUE(instrument.State().memories == before.memories) << m;
+        EXPECT_EQ(instrument.State().currentMemory, before.currentMemory) << m;
+    }
+    auto bulk = Hex("F0 40 7F 22 06 01 02 01 00 00 C8");
+    bulk.resize(127, 0x00);
+    bulk.push_back(0xF7);
+    instrument.Receive(Hex("F0 40 7F 22 06 01 01 01 00 00 02 06 F7"));
+    instrument.Receive(bulk);
+    instrument.Receive(Hex("F0 40 7F 22 06 01 7B 01 F7"));
+    EXPECT_TRUE(instrument.State().memories == before.memories);
+    EXPECT_TRUE(instrument.OtherSysEx().empty());
+
+    // The same point with data bytes is taken.
+    instrument.Receive(Hex("F0 40 7F 10 06 01 38 40 40 00 50 F7"));
+    const auto& s = instrument.State();
+    EXPECT_EQ(s.memories[static_cast<std::size_t>(s.currentMemory)].curve[64], 80);
+}
+
 } // namespace

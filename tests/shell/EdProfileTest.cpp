@@ -21,6 +21,40 @@ TEST(Profile, PlacementTextRoundTrip)
         EXPECT_FALSE(CEdProfile::ParsePlacement(QString::fromLatin1(broken)).has_value()) << broken;
 }
 
+// Numbers a hand-edited or damaged profile may hold: each makes the placement unreadable, so the
+// window starts centred, and none may overflow on the way.
+TEST(Profile, HostilePlacementNumbersAreUnreadable)
+{
+    const char* hostile[] = {
+        "(44,0,1,-1,-1,-1,-1,-2147483648,-2147483648,-2147483648,-2147483648,)",
+        "(44,0,1,-1,-1,-1,-1,0,0,-2147483648,480,)",
+        "(44,0,1,-1,-1,-1,-1,0,0,640,-2147483648,)",
+        "(44,0,1,-1,-1,-1,-1,2147483647,2147483647,2147483647,2147483647,)",
+        "(44,0,1,-1,-1,-1,-1,0,0,2147483648,480,)",
+        "(44,0,1,-1,-1,-1,-1,-2147483649,0,640,480,)",
+        "(99999999999999999999,0,1,-1,-1,-1,-1,0,0,640,480,)",
+        "(44,0,1,-1,-1,-1,-1,16777217,0,640,480,)",
+        "(44,0,1,-1,-1,-1,-1,0,-16777217,640,480,)",
+        "(44,0,1,-1,-1,-1,-1,0x10,0,640,480,)",
+        "(44,0,1,-1,-1,-1,-1,1e3,0,640,480,)",
+        "(44,0,1,-1,-1,-1,-1,,0,640,480,)",
+        "(44,0,1,-1,-1,-1,-1,0,0,640,480)",
+        "(,,,,,,,,,,,)",
+        "(",
+    };
+    for (const char* text : hostile)
+        EXPECT_FALSE(CEdProfile::ParsePlacement(QString::fromLatin1(text)).has_value()) << text;
+    // Digits of another script are not decimal numbers here.
+    EXPECT_FALSE(CEdProfile::ParsePlacement(QStringLiteral("(44,0,1,-1,-1,-1,-1,\u0661,0,640,480,)")).has_value());
+
+    // The widest placement still read, and written back unchanged.
+    const auto widest = CEdProfile::ParsePlacement(
+        QStringLiteral("(44,0,1,-1,-1,-1,-1,-16777216,-16777216,16777216,16777216,)"));
+    ASSERT_TRUE(widest.has_value());
+    EXPECT_EQ(widest->topLeft(), QPoint(-16777216, -16777216));
+    EXPECT_EQ(CEdProfile::ParsePlacement(CEdProfile::FormatPlacement(*widest, false)), widest);
+}
+
 // The frame with a profile of its own: placement and update setting as a user's first run leaves them.
 class FrameProfile : public testing::Test
 {

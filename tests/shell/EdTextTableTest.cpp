@@ -1,4 +1,5 @@
 #include "EdTextTable.h"
+#include "SpecialFiles.h"
 
 #include <QTemporaryDir>
 
@@ -135,6 +136,26 @@ TEST(TextTable, LoadFromAFile)
     file.close();
     EXPECT_TRUE(table.Load(file.fileName()));
     EXPECT_EQ(table.Entry(10), QStringLiteral("L70"));
+}
+
+// A FIFO or device under the table's name would hold start-up forever or feed it garbage: only a
+// regular file is a table; anything else leaves the windows their defaults.
+TEST(TextTable, OnlyARegularFileIsATable)
+{
+    const QStringList defaults{QStringLiteral("Complete"), QStringLiteral("Failed")};
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(CEdTextTable::kFileName));
+        bool made = false;
+        const QString fifo = MakeSpecialFile(path, kind, made);
+        ASSERT_TRUE(made) << SpecialFileName(kind);
+        CEdTextTable table;
+        bool loaded = true;
+        EXPECT_TRUE(ReturnsWithoutWaiting([&] { loaded = table.Load(path); }, fifo)) << SpecialFileName(kind);
+        EXPECT_FALSE(loaded) << SpecialFileName(kind);
+        EXPECT_FALSE(table.IsLoaded()) << SpecialFileName(kind);
+        EXPECT_EQ(table.Texts({1, 2}, defaults), defaults) << SpecialFileName(kind);
+    }
 }
 
 } // namespace

@@ -19,6 +19,9 @@ QProcessEnvironment Environment(const QTemporaryDir& home)
 
 TEST(TovinProgram, SecondStartEndsSilently)
 {
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
     QTemporaryDir home;
     QProcess first;
     first.setProcessEnvironment(Environment(home));
@@ -45,6 +48,9 @@ TEST(TovinProgram, SecondStartEndsSilently)
 
 TEST(TovinProgram, SimulatedRunSynchronisesAndSavesItsScreenshot)
 {
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
     QTemporaryDir home;
     QProcess editor;
     editor.setProcessEnvironment(Environment(home));
@@ -55,6 +61,81 @@ TEST(TovinProgram, SimulatedRunSynchronisesAndSavesItsScreenshot)
     EXPECT_TRUE(editor.readAllStandardOutput().contains("synchronisation: Complete"));
     QImage image(shot);
     EXPECT_EQ(image.size(), QSize(640, 480));
+}
+
+// Help and version answer on standard output; a mistake ends with 2 and says what was wrong.
+// None of them starts the editor, so none takes the single-instance lock.
+TEST(TovinProgram, CommandLine)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char* out; // expected in standard output
+        const char* err; // expected in standard error
+    };
+    std::vector<Case> cases = {
+        {{"--help"}, 0, "--screenshot <file>", ""},
+        {{"-h"}, 0, "--simulate", ""},
+        {{"--version"}, 0, "Tovin " TOVIN_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "bogus"},
+        {{"--simulate", "--screenshot"}, 2, "", "screenshot"},
+        {{"--screenshot", ""}, 2, "", "screenshot"},
+        {{"document.tcv"}, 2, "", "document.tcv"},
+    };
+#ifndef TOVIN_SIMULATOR
+    cases.push_back({{"--simulate"}, 2, "", "not built"});
+#endif
+    for (const auto& c : cases) {
+        const auto label = c.args.join(QLatin1Char(' ')).toStdString();
+        QTemporaryDir home;
+        QProcess editor;
+        editor.setProcessEnvironment(Environment(home));
+        editor.start(QStringLiteral(TOVIN_PATH), c.args);
+        ASSERT_TRUE(editor.waitForFinished(10000)) << label << ": the editor started";
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << label;
+        EXPECT_EQ(editor.exitCode(), c.exitCode) << label;
+        const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
+        EXPECT_TRUE(out.contains(QString::fromLatin1(c.out))) << label << ": " << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.err))) << label << ": " << err.toStdString();
+        if (c.exitCode == 0)
+            EXPECT_TRUE(err.isEmpty()) << label << ": " << err.toStdString();
+        else
+            EXPECT_TRUE(out.isEmpty()) << label << ": " << out.toStdString();
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock")))) << label;
+    }
+}
+
+// A screenshot run is asked for a result: beside a running editor it cannot give one, and says so.
+TEST(TovinProgram, ScreenshotRunBesideAnotherEditorFails)
+{
+    QTemporaryDir home;
+    QProcess first;
+    // No instrument: the first editor waits in its connect dialog, holding the lock.
+    QProcessEnvironment environment = Environment(home);
+    environment.insert(QStringLiteral("TESSARINE_PORTS"), QStringLiteral("none"));
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(TOVIN_PATH), QStringList());
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const QString lock = home.filePath(QStringLiteral("Tovin.lock"));
+    for (int wait = 0; wait < 200 && !QFile::exists(lock) && first.state() == QProcess::Running; ++wait)
+        first.waitForFinished(50);
+    ASSERT_TRUE(QFile::exists(lock));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    const QString shot = home.filePath(QStringLiteral("shot.png"));
+    second.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--screenshot"), shot});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "a second editor kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_TRUE(second.readAllStandardError().contains("another editor is running"));
+    EXPECT_FALSE(QFile::exists(shot));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    first.waitForFinished(5000);
 }
 
 } // namespace

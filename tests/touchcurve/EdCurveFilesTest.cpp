@@ -1,12 +1,15 @@
 #include "EdArchive.h"
 #include "EdCurveFiles.h"
 #include "EdTouchCurveData.h"
+#include "SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -29,6 +32,13 @@ protected:
     {
         CEdTouchCurveData curve;
         curve.SetName(name);
+        const auto bytes = curve.Store();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    static void WriteCurve(const QString& path, const CEdTouchCurveData& curve)
+    {
         const auto bytes = curve.Store();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -186,6 +196,181 @@ TEST_F(CurveFiles, LoadingBrokenFilesFailsWithTheFileError)
     } catch (const CEdFileException& e) {
         EXPECT_NE(std::string(e.what()).find("broken.tcv"), std::string::npos) << e.what();
     }
+}
+
+// A point the instrument cannot take (it would arrive cut to 7 bits: 200 as 72) or a missing end
+// point makes the file a bad file like a short one: the load fails and the curve stays as it was.
+TEST_F(CurveFiles, FilesWithPointsOutOfRangeAreRefused)
+{
+    const QString folder = EdGetUserCurveFolder();
+    const struct
+    {
+        int in, out;
+    } bad[] = {{64, 200}, {64, 128}, {64, -2}, {1, INT_MIN}, {126, INT_MAX}, {0, -1}, {127, -1}, {0, 128}};
+    CEdTouchCurveData kept;
+    kept.SetName(QStringLiteral("Kept"));
+    kept.SetPoint(30, 40);
+    const auto keptBytes = kept.Store();
+    for (const auto& c : bad) {
+        CEdTouchCurveData source;
+        source.SetPoint(c.in, c.out);
+        const QString path = EdJoinPath(folder, QStringLiteral("bad_%1.tcv").arg(c.in));
+        WriteCurve(path, source);
+        CEdTouchCurveData curve;
+        curve.SetName(QStringLiteral("Kept"));
+        curve.SetPoint(30, 40);
+        try {
+            EdLoadCurve(path, curve);
+            ADD_FAILURE() << c.in << " -> " << c.out << " was accepted";
+        } catch (const CEdFileException& e) {
+            EXPECT_NE(std::string(e.what()).find("bad_"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(curve.Store(), keptBytes) << c.in << " -> " << c.out;
+        QFile::remove(path);
+    }
+    // The edges of the range are points like any other.
+    CEdTouchCurveData edges;
+    edges.SetPoint(0, 127);
+    edges.SetPoint(64, 0);
+    edges.SetPoint(127, 0);
+    const QString path = EdJoinPath(folder, QStringLiteral("edges.tcv"));
+    WriteCurve(path, edges);
+    CEdTouchCurveData loaded;
+    EdLoadCurve(path, loaded);
+    EXPECT_TRUE(loaded.IsEqual(&edges));
+}
+
+// A FIFO, folder or device where a curve file is expected is not waited on or read.
+TEST_F(CurveFiles, OnlyRegularFilesAreRead)
+{
+    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+        QTemporaryDir factory;
+        EdSetFactoryCurveFolderOverride(factory.path());
+        const QString path = factory.filePath(QString::fromLatin1(kEdFactoryNormalFile));
+        bool made = false;
+        const QString fifo = MakeSpecialFile(path, kind, made);
+        ASSERT_TRUE(made) << SpecialFileName(kind);
+
+        CEdTouchCurveData curve;
+        bool threw = false;
+        EXPECT_TRUE(ReturnsWithoutWaiting(
+            [&] {
+                try {
+                    EdLoadCurve(path, curve);
+                } catch (const CEdFileException&) {
+                    threw = true;
+                }
+            },
+            fifo))
+            << SpecialFileName(kind);
+        EXPECT_TRUE(threw) << SpecialFileName(kind);
+        EXPECT_EQ(curve.GetName(), QStringLiteral("Normal"));
+
+        // Nor is it taken as the template of a new file: the new file holds a default curve.
+        const QString folder = EdGetUserCurveFolder();
+        QString name;
+        EXPECT_TRUE(ReturnsWithoutWaiting([&] { name = EdCreateCurveFile(folder, QStringLiteral("User_010.tcv")); }, fifo))
+            << SpecialFileName(kind);
+        CEdTouchCurveData created;
+        EdLoadCurve(EdJoinPath(folder, name), created);
+        EXPECT_TRUE(created.IsEqual(std::make_unique<CEdTouchCurveData>().get())) << SpecialFileName(kind);
+        QFile::remove(EdJoinPath(folder, name));
+    }
+}
+
+// The demo folder's clean-up with a home of the test's own and the current folder somewhere
+// else: whatever happens to the folder, nothing may appear in the current folder.
+class DemoCleanUp : public CurveFiles
+{
+protected:
+    void SetUp() override
+    {
+        CurveFiles::SetUp();
+        ASSERT_TRUE(home.isValid() && work.isValid());
+        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+            saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv("HOME", QFile::encodeName(home.path()));
+        previousFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("Documents"))));
+        EdSetDocumentsFolderOverride(home.filePath(QStringLiteral("Documents")));
+        demo = EdGetDemoFolder();
+        ASSERT_FALSE(demo.isEmpty());
+        WriteCurve(EdJoinPath(demo, QStringLiteral("User_000.tcv")), QStringLiteral("Demo curve"));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previousFolder);
+        for (const auto& v : saved) {
+            if (v.set)
+                qputenv(v.name, v.value);
+            else
+                qunsetenv(v.name);
+        }
+        CurveFiles::TearDown();
+    }
+    QStringList CurrentFolderEntries() const
+    {
+        return QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    struct Saved
+    {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    QTemporaryDir home, work;
+    QString previousFolder, demo;
+};
+
+TEST_F(DemoCleanUp, WithoutATrashTheFolderIsDeletedAndNothingIsWrittenElsewhere)
+{
+    const QString data = home.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const struct
+    {
+        const char* what;
+        bool setDataHome;
+    } homes[] = {{"no ~/.local/share", false}, {"data folder without Trash", true}};
+    for (const auto& h : homes) {
+        if (h.setDataHome)
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        else
+            qunsetenv("XDG_DATA_HOME");
+        ASSERT_TRUE(QDir(demo).exists()) << h.what;
+        EXPECT_TRUE(EdRemoveDemoFolder()) << h.what;
+        EXPECT_FALSE(QFileInfo::exists(demo)) << h.what;
+        EXPECT_EQ(CurrentFolderEntries(), QStringList()) << h.what;
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".local")))) << h.what;
+        EXPECT_FALSE(QFileInfo::exists(EdJoinPath(data, QStringLiteral("Trash")))) << h.what;
+        // The next demo session's folder.
+        ASSERT_TRUE(QDir().mkpath(demo));
+    }
+}
+
+TEST_F(DemoCleanUp, WithATrashTheFolderGoesThere)
+{
+    const QString data = home.filePath(QStringLiteral("data"));
+    const QString trash = EdJoinPath(data, QStringLiteral("Trash"));
+    ASSERT_TRUE(QDir().mkpath(trash));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    EXPECT_TRUE(EdRemoveDemoFolder());
+    EXPECT_FALSE(QFileInfo::exists(demo));
+    EXPECT_EQ(NameIn(EdJoinPath(trash, QStringLiteral("files/Demo/User_000.tcv"))), QStringLiteral("Demo curve"));
+    EXPECT_EQ(CurrentFolderEntries(), QStringList());
+}
+
+TEST_F(DemoCleanUp, NoDemoFolderNothingToDo)
+{
+    ASSERT_TRUE(QDir(demo).removeRecursively());
+    EdSetDocumentsFolderOverride(home.filePath(QStringLiteral("Documents"))); // forgets the folder
+    EXPECT_TRUE(EdRemoveDemoFolder());
+    // Not created just to be removed.
+    EXPECT_FALSE(QFileInfo::exists(demo));
+    EXPECT_EQ(CurrentFolderEntries(), QStringList());
 }
 
 TEST_F(CurveFiles, FactoryCurvesOfTheBuildAreReadable)

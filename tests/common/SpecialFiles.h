@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Folder entries that are not regular files, put where a program looks for one of its files.
+enum class SpecialFile
+{
+    Fifo,
+    Folder,
+    LinkToDevice,
+    LinkToFifo,
+};
+
+inline const char* SpecialFileName(SpecialFile kind)
+{
+    switch (kind) {
+    case SpecialFile::Fifo: return "FIFO";
+    case SpecialFile::Folder: return "folder";
+    case SpecialFile::LinkToDevice: return "link to /dev/null";
+    case SpecialFile::LinkToFifo: return "link to a FIFO";
+    }
+    return "?";
+}
+
+// Makes `path` the given kind of entry; a FIFO a link points at is made as `path` + ".fifo".
+// Returns the FIFO that a reader could block on, or an empty string when none.
+inline QString MakeSpecialFile(const QString& path, SpecialFile kind, bool& ok)
+{
+    const QString fifo = kind == SpecialFile::LinkToFifo ? path + QStringLiteral(".fifo") : path;
+    ok = false;
+    switch (kind) {
+    case SpecialFile::Fifo:
+    case SpecialFile::LinkToFifo:
+        if (mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+            return {};
+        ok = kind == SpecialFile::Fifo || QFile::link(fifo, path);
+        return fifo;
+    case SpecialFile::Folder:
+        ok = QDir().mkdir(path);
+        return {};
+    case SpecialFile::LinkToDevice:
+        ok = QFile::link(QStringLiteral("/dev/null"), path);
+        return {};
+    }
+    return {};
+}
+
+// Runs `call` and answers whether it came back within a few seconds. A call stuck opening the
+// FIFO is released by opening the FIFO's other end, so a failing test still ends.
+template <class Call>
+bool ReturnsWithoutWaiting(Call call, const QString& fifo)
+{
+    auto done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return true;
+    if (!fifo.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    done.wait();
+    return false;
+}
