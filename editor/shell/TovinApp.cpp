@@ -77,16 +77,18 @@ void CTovinApp::ParseArguments()
 
 bool CTovinApp::InitInstance()
 {
-    // One editor per user: a second start ends silently.
-    const QString lockFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_instanceLock = std::make_unique<QLockFile>(
-        QDir(lockFolder.isEmpty() ? QDir::tempPath() : lockFolder).filePath(QFileInfo(applicationFilePath()).baseName() + QStringLiteral(".lock")));
-    m_instanceLock->setStaleLockTime(0);
-    if (!m_instanceLock->tryLock(0)) {
-        // A plain second start ends silently; a screenshot run must say it took none.
+    // One editor per user: a second start brings the first one's window to the front and ends
+    // silently.
+    const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    m_instanceGuard = std::make_unique<CEdInstanceGuard>(runtimeFolder.isEmpty() ? QDir::tempPath() : runtimeFolder,
+                                                         QFileInfo(applicationFilePath()).baseName());
+    if (!m_instanceGuard->TryAcquire()) {
+        // A screenshot run must say it took none.
         if (!m_screenshotPath.isEmpty()) {
             std::fprintf(stderr, "%s: another editor is running; no screenshot taken\n", qPrintable(applicationName()));
             m_notStartedExit = kExitAnotherInstance;
+        } else {
+            m_instanceGuard->AskFirstToShow();
         }
         return false;
     }
@@ -118,6 +120,12 @@ bool CTovinApp::InitInstance()
             exit(1);
         });
     }
+    QObject::connect(m_instanceGuard.get(), &CEdInstanceGuard::ShowRequested, m_frame.get(), [this] {
+        if (m_frame->isMinimized())
+            m_frame->showNormal();
+        m_frame->raise();
+        m_frame->activateWindow();
+    });
     m_frame->RestoreWindowPlacement();
     m_frame->LoadUpdateSetting();
     m_frame->show();
@@ -162,7 +170,7 @@ int CTovinApp::ExitInstance()
     m_frame.reset();
     m_document.reset();
     m_simulatedInstrument.reset();
-    if (m_instanceLock)
-        m_instanceLock->unlock();
+    if (m_instanceGuard)
+        m_instanceGuard->Release();
     return 0;
 }

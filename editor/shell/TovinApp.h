@@ -1,7 +1,8 @@
 #pragma once
 
+#include "EdInstanceGuard.h"
+
 #include <QApplication>
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
@@ -57,7 +58,7 @@ private:
     void ParseArguments();
     void SaveScreenshot(QDialog* dialog);
 
-    std::unique_ptr<QLockFile> m_instanceLock;
+    std::unique_ptr<CEdInstanceGuard> m_instanceGuard;
     SimulatorStarter m_startSimulator;
     std::shared_ptr<void> m_simulatedInstrument;
     std::unique_ptr<CEdDocument> m_document;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// One editor per user. The first start holds a lock file in the runtime folder and listens on a
+// local socket beside it; a later start asks it to bring its window to the front and ends.
+class CEdInstanceGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // name: the program's; folder: where the lock and the socket live (the runtime folder).
+    CEdInstanceGuard(const QString& folder, const QString& name, QObject* parent = nullptr);
+    ~CEdInstanceGuard() override;
+
+    // True when this is the first instance; it then listens for later starts.
+    bool TryAcquire();
+    // From a later start: asks the first instance to show itself. False when none answered.
+    bool AskFirstToShow(int timeoutMs = 2000);
+    void Release();
+
+signals:
+    // A later start asked for the window.
+    void ShowRequested();
+
+private:
+    void OnNewConnection();
+
+    QString m_lockPath;
+    QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer m_server;
+};
