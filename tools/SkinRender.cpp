@@ -1,8 +1,10 @@
-// Draws every skin image into a folder and writes the resource list rcc compiles.
+// Draws every skin image, at scale 1 and 2, into a folder and writes the resource list rcc
+// compiles.
 //   tovin_skin_render <folder> <id>...
 // The ids are the build's list; they must match the catalogue exactly.
 
 #include "EdUiFont.h"
+#include "SkinCanvas.h"
 #include "SkinCatalogue.h"
 
 #include <QFile>
@@ -48,20 +50,27 @@ int main(int argc, char** argv)
     QString qrc;
     QTextStream list(&qrc);
     list << "<RCC>\n  <qresource prefix=\"/skin\">\n";
-    for (const skin::Entry& entry : skin::Catalogue()) {
-        const QImage image = entry.draw();
-        if (image.size() != entry.size)
-            return Fail(QStringLiteral("%1 is %2 x %3, not %4 x %5")
-                            .arg(entry.id)
-                            .arg(image.width())
-                            .arg(image.height())
-                            .arg(entry.size.width())
-                            .arg(entry.size.height()));
-        const QString name = QStringLiteral("%1.png").arg(entry.id);
-        if (!image.save(folder + QLatin1Char('/') + name, "PNG"))
-            return Fail(QStringLiteral("cannot write %1/%2").arg(folder, name));
-        drawn.insert(entry.id);
-        list << "    <file>" << name << "</file>\n";
+    // The same drawing twice: at scale 1 for ordinary screens and at scale 2 ("<id>@2x.png") for
+    // screens with twice the pixels.
+    for (const int scale : {1, 2}) {
+        skin::SetScale(scale);
+        for (const skin::Entry& entry : skin::Catalogue()) {
+            const QImage image = entry.draw();
+            if (image.size() != entry.size * scale)
+                return Fail(QStringLiteral("%1 at scale %2 is %3 x %4, not %5 x %6")
+                                .arg(entry.id)
+                                .arg(scale)
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(entry.size.width() * scale)
+                                .arg(entry.size.height() * scale));
+            const QString name = scale == 1 ? QStringLiteral("%1.png").arg(entry.id)
+                                            : QStringLiteral("%1@%2x.png").arg(entry.id).arg(scale);
+            if (!image.save(folder + QLatin1Char('/') + name, "PNG"))
+                return Fail(QStringLiteral("cannot write %1/%2").arg(folder, name));
+            drawn.insert(entry.id);
+            list << "    <file>" << name << "</file>\n";
+        }
     }
     list << "  </qresource>\n</RCC>\n";
     if (drawn != wanted)

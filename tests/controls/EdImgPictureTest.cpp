@@ -165,3 +165,38 @@ TEST(EditorStatic, ShowsTheWindowsDrawingAndPassesTheMouse)
 }
 
 } // namespace
+
+namespace {
+
+// On a screen with two pixels per unit the picture is drawn from the image made at scale 2:
+// every physical pixel comes from it, none is a scaled-up scale-1 pixel.
+TEST(ImgPicture, SharpImageOnADoubleDensityScreen)
+{
+    CEdImg::SetUseSharpImages(true);
+    CEdImgPicture picture;
+    ASSERT_TRUE(picture.LoadImage(1048));
+    CEdImg::SetUseSharpImages(std::nullopt);
+    picture.resize(75, 75);
+    EXPECT_EQ(picture.GetImageRect(), QRect(0, 0, 75, 75));
+
+    QImage target(150, 150, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(2);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    picture.Draw(painter);
+    painter.end();
+
+    CEdImg sharp;
+    CEdImg::SetUseSharpImages(true);
+    ASSERT_TRUE(sharp.LoadFromResource(1048));
+    CEdImg::SetUseSharpImages(std::nullopt);
+    ASSERT_EQ(sharp.GetSharpImage().size(), QSize(150, 150));
+    target.setDevicePixelRatio(1);
+    QImage expected = sharp.GetSharpImage();
+    expected.setDevicePixelRatio(1);
+    EXPECT_TRUE(SameImage(target, expected));
+    // And it is not merely the scale-1 image blown up.
+    EXPECT_FALSE(SameImage(expected, ImageOf(1048).scaled(150, 150)));
+}
+
+} // namespace

@@ -18,9 +18,26 @@ QColor MemoryColour(int memory)
     return colours.at(static_cast<std::size_t>(memory));
 }
 
+namespace
+{
+int g_scale = 1;
+}
+
+void SetScale(int scale)
+{
+    g_scale = scale > 1 ? scale : 1;
+}
+
+int Scale()
+{
+    return g_scale;
+}
+
 QImage NewImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * g_scale, height * g_scale, QImage::Format_ARGB32_Premultiplied);
+    // A painter on the image then works in scale-1 pixels.
+    image.setDevicePixelRatio(g_scale);
     image.fill(Qt::transparent);
     return image;
 }

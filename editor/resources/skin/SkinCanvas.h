@@ -39,6 +39,12 @@ QColor MemoryColour(int memory);
 // A frame's drawing: the painter is translated to the frame's top left and clipped to it.
 using FramePainter = std::function<void(QPainter& painter, const QRectF& frame, int index)>;
 
+// The scale every image is drawn at from now on: 1, or 2 for screens with twice the pixels.
+// Drawing code keeps its coordinates in scale-1 pixels either way.
+void SetScale(int scale);
+int Scale();
+
+//! A transparent image of width x height scale-1 pixels, at the current scale.
 QImage NewImage(int width, int height);
 //! An image of frameCount frames of frameSize side by side, each drawn by paint.
 QImage Strip(QSize frameSize, int frameCount, const FramePainter& paint);
