@@ -1,5 +1,7 @@
 #include "EdImgButton.h"
 
+#include "EdAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,6 +10,7 @@
 CEdImgButton::CEdImgButton(QWidget* parent)
     : QAbstractButton(parent)
 {
+    EdInstallAccessibility();
     // Hover is noticed on mouse moves, as the highlight follows the pointer's first move over it.
     setMouseTracking(true);
     // Keys belong to the windows (their shortcuts and key handlers), never to a skin button.

@@ -1,11 +1,14 @@
 #include "EdImgPicture.h"
 
+#include "EdAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 CEdImgPicture::CEdImgPicture(QWidget* parent)
     : QWidget(parent)
 {
+    EdInstallAccessibility();
     SetNotify(false);
 }
 

@@ -1,11 +1,14 @@
 #include "EdImgPower.h"
 
+#include "EdAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 CEdImgPower::CEdImgPower(QWidget* parent)
     : QWidget(parent)
 {
+    EdInstallAccessibility();
     SetNotify(false);
 }
 

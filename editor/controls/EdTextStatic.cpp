@@ -1,5 +1,7 @@
 #include "EdTextStatic.h"
 
+#include "EdAccessible.h"
+
 #include "EdUiFont.h"
 
 #include <QFontMetricsF>
@@ -11,6 +13,7 @@
 CEdTextStatic::CEdTextStatic(QWidget* parent)
     : QWidget(parent)
 {
+    EdInstallAccessibility();
 }
 
 void CEdTextStatic::setText(const QString& text)

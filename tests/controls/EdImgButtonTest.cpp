@@ -1,7 +1,10 @@
 #include "EdImgButton.h"
+#include "EdImgText.h"
 #include "EdOutputButton.h"
+#include "EdTextStatic.h"
 #include "ImageCompare.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -226,6 +229,60 @@ TEST(OutputButton, HighlightShowsOverEitherState)
         EXPECT_TRUE(SameImage(Render(button, QSize(167, 25)), FrameOf(1045, 3, c.expected)))
             << c.active << c.highlighted;
     }
+}
+
+} // namespace
+
+namespace {
+
+// What assistive technology is told of each kind of control.
+TEST(Accessibility, SkinnedControlsHaveANameAndARole)
+{
+    QWidget window;
+    auto* button = new CEdImgButton(&window);
+    button->setToolTip(QStringLiteral("Undo"));
+    auto* toggle = new CEdOutputButton(&window);
+    toggle->setToolTip(QStringLiteral("Keyboard to MIDI OUT"));
+    ASSERT_TRUE(toggle->LoadImages(1045, 3));
+    toggle->SetActive(true);
+    auto* caption = new CEdTextStatic(&window);
+    caption->setText(QStringLiteral("MIDI Transmit Channel"));
+    auto* picture = new CEdImgPicture(&window);
+    picture->setToolTip(QStringLiteral("Left Pedal"));
+    auto* valueBox = new CEdImgText(&window);
+    valueBox->setText(QStringLiteral("64"));
+    auto* named = new CEdImgButton(&window);
+    named->setToolTip(QStringLiteral("Channel 1"));
+    named->setAccessibleName(QStringLiteral("MIDI channel 1"));
+
+    const struct
+    {
+        QWidget* widget;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        {button, QAccessible::Button, "Undo"},
+        {toggle, QAccessible::CheckBox, "Keyboard to MIDI OUT"},
+        {caption, QAccessible::StaticText, "MIDI Transmit Channel"},
+        {picture, QAccessible::Graphic, "Left Pedal"},
+        {valueBox, QAccessible::StaticText, "64"},
+        {named, QAccessible::Button, "MIDI channel 1"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(accessible, nullptr) << c.name;
+        EXPECT_EQ(accessible->role(), c.role) << c.name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(toggle)->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->state().checked);
+
+    // The press action clicks the button as the mouse does.
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    auto* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 } // namespace

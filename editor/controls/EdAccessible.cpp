@@ -1,0 +1,109 @@
+#include "EdAccessible.h"
+
+#include "EdImgButton.h"
+#include "EdImgPicture.h"
+#include "EdImgPower.h"
+#include "EdOutputButton.h"
+#include "EdTextStatic.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+QString NameOf(const QWidget* widget, const QString& ownText)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    return ownText.isEmpty() ? widget->toolTip() : ownText;
+}
+
+// Image buttons: a push button, or a switch that keeps its state (the routing switches, and
+// buttons shown active such as the current channel or memory).
+class CEdAccessibleImgButton : public QAccessibleWidget
+{
+public:
+    explicit CEdAccessibleImgButton(CEdImgButton* button)
+        : QAccessibleWidget(button, qobject_cast<CEdOutputButton*>(button) ? QAccessible::CheckBox : QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return NameOf(widget(), Button()->text());
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = role() == QAccessible::CheckBox;
+        s.checked = Button()->IsActive();
+        s.pressed = Button()->isDown();
+        if (!Button()->IsEnabledLook())
+            s.disabled = true;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Button()->click();
+    }
+
+private:
+    CEdImgButton* Button() const { return static_cast<CEdImgButton*>(widget()); }
+};
+
+// Pictures and captions: what they show, as text or as a named graphic.
+class CEdAccessibleStatic : public QAccessibleWidget
+{
+public:
+    CEdAccessibleStatic(QWidget* widget, QAccessible::Role role, std::function<QString()> ownText)
+        : QAccessibleWidget(widget, role), m_ownText(std::move(ownText))
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return NameOf(widget(), m_ownText());
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    std::function<QString()> m_ownText;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    if (auto* button = qobject_cast<CEdImgButton*>(object))
+        return new CEdAccessibleImgButton(button);
+    if (auto* caption = qobject_cast<CEdTextStatic*>(object))
+        return new CEdAccessibleStatic(caption, QAccessible::StaticText, [caption] { return caption->text(); });
+    if (auto* picture = qobject_cast<CEdImgPicture*>(object)) {
+        // A picture with text on it (a name bar, a value box) reads as that text.
+        const auto role = picture->text().isEmpty() ? QAccessible::Graphic : QAccessible::StaticText;
+        return new CEdAccessibleStatic(picture, role, [picture] { return picture->text(); });
+    }
+    if (auto* power = qobject_cast<CEdImgPower*>(object))
+        return new CEdAccessibleStatic(power, QAccessible::Indicator, [] { return QString(); });
+    return nullptr;
+}
+
+} // namespace
+
+void EdInstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
