@@ -9,8 +9,10 @@ CEdDeviceLink::CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject
     : QObject(parent), m_document(document), m_ui(ui), m_session(*this), m_decoder(*this, &document)
 {
     m_inputTarget = {&CEdDeviceLink::PostMidiIn, this};
-    m_aliveTimer.setInterval(kAliveCheckMs);
-    connect(&m_aliveTimer, &QTimer::timeout, this, &CEdDeviceLink::CheckAlive);
+    m_aliveTimer.setInterval(kWatchMs);
+    connect(&m_aliveTimer, &QTimer::timeout, this, &CEdDeviceLink::Watch);
+    // Until the library can tell, the instrument counts as present while its ports are listed.
+    m_aliveCheck = [this] { return m_session.FindDevicePorts(); };
 }
 
 CEdDeviceLink::~CEdDeviceLink()
@@ -54,8 +56,12 @@ void CEdDeviceLink::StartSynchronisation()
     m_lossAtSyncStart = SysExLoss();
     m_decoder.ForgetDump();
     RunOutsideInput(m_syncQueued, [this] {
-        if (IsConnected())
-            m_ui.RunInitDialog();
+        // One synchronisation at a time: a request while the dialog runs is the same dump.
+        if (!IsConnected() || m_synchronising)
+            return;
+        m_synchronising = true;
+        m_ui.RunInitDialog();
+        m_synchronising = false;
     });
 }
 
@@ -93,15 +99,22 @@ bool CEdDeviceLink::IsSynchronised() const
     return IsDeviceReady() && m_decoder.IsDumpComplete() && GetSysExLossSinceSync() == 0;
 }
 
-void CEdDeviceLink::CheckAlive()
+void CEdDeviceLink::Watch()
 {
-    if (m_shutDown || IsDemoMode() || !IsConnected() || !m_aliveCheck || m_aliveCheck())
+    if (m_shutDown || IsDemoMode() || m_synchronising || IsHandlingInput())
         return;
-    // The instrument went away: the next action finds it missing and asks the user; a new
-    // instrument under the same names is opened afresh then.
-    m_session.SetConnected(false);
-    m_session.SetDeviceReady(false);
-    m_ui.OnDeviceStateChanged();
+    if (IsConnected()) {
+        if (!m_aliveCheck || m_aliveCheck())
+            return;
+        // The instrument went away: shown now, and the next action asks the user; a new
+        // instrument under the same names is opened afresh then.
+        m_session.SetConnected(false);
+        m_session.SetDeviceReady(false);
+        m_ui.OnDeviceStateChanged();
+        return;
+    }
+    if (m_session.FindDevicePorts())
+        m_ui.OnDeviceAppeared();
 }
 
 int CEdDeviceLink::PostMidiIn(void* link, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)

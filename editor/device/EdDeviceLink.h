@@ -37,8 +37,11 @@ public:
     virtual void OnDumpStartedByInstrument() = 0;
     virtual void OnDumpCurveStored(int memory) = 0;
     virtual void OnDumpMemoryStored(int memory) = 0;
-    // Readiness or firmware state changed without a report of its own.
+    // Readiness, connection or firmware state changed without a report of its own.
     virtual void OnDeviceStateChanged() = 0;
+    // The instrument's ports showed up while not connected: connect and synchronise as the
+    // connect dialog's Sync does (closing that dialog when it shows).
+    virtual void OnDeviceAppeared() = 0;
     // Note-on or note-off from the instrument, packed as the library posts it.
     virtual void OnDeviceNote(std::uint32_t packed) = 0;
 };
@@ -56,8 +59,9 @@ class CEdDeviceLink : public QObject,
     Q_OBJECT
 
 public:
-    // How often a connected instrument is checked for having gone away.
-    static constexpr int kAliveCheckMs = 1000;
+    // How often the MIDI system is watched: a connected instrument for having gone away, and
+    // while not connected, for the instrument's ports to appear.
+    static constexpr int kWatchMs = 1000;
 
     CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject* parent = nullptr);
     ~CEdDeviceLink() override;
@@ -109,8 +113,9 @@ public:
     using AliveCheck = std::function<bool()>;
     void SetLossCounter(LossCounter counter) { m_lossCounter = std::move(counter); }
     void SetAliveCheck(AliveCheck check) { m_aliveCheck = std::move(check); }
-    // One check now, as the timer makes it.
-    void CheckAlive();
+    // One look at the MIDI system, as the timer takes it every kWatchMs.
+    void Watch();
+    bool IsSynchronising() const { return m_synchronising; }
 
 protected:
     bool event(QEvent* event) override;
@@ -150,6 +155,7 @@ private:
     int m_handlingInput = 0;
     bool m_connectDialogQueued = false;
     bool m_syncQueued = false;
+    bool m_synchronising = false;
     bool m_shutDown = false;
     std::uint32_t m_lossAtSyncStart = 0;
 

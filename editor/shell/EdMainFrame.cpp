@@ -127,11 +127,24 @@ bool CEdMainFrame::OpenDevicePorts()
 
 void CEdMainFrame::ShowConnectDialog()
 {
+    UpdateTitle();
     CEdConnectDlg dialog(m_link, this);
     if (m_textTableLoaded)
         dialog.SetTexts(m_textTable.Texts(kConnectEntries, CEdConnectDlg::DefaultTexts()));
     QTimer::singleShot(0, &dialog, [this, &dialog] { emit ConnectDialogShown(&dialog); });
-    if (EdRunModalOverLightBox(this, dialog) == QDialog::Accepted)
+    m_connectDialog = &dialog;
+    const int result = EdRunModalOverLightBox(this, dialog);
+    m_connectDialog = nullptr;
+    if (result == QDialog::Accepted)
+        EnsureDeviceReady();
+}
+
+void CEdMainFrame::OnDeviceAppeared()
+{
+    // As if the user pressed Sync: the dialog closes and the instrument is opened and read.
+    if (QDialog* dialog = m_connectDialog.data())
+        dialog->accept();
+    else
         EnsureDeviceReady();
 }
 
@@ -204,6 +217,7 @@ void CEdMainFrame::OnUserMemorySelectedByDevice(int memory)
 
 void CEdMainFrame::OnAutoPowerOffReported(int)
 {
+    UpdateTitle();
     DriveMemorySelection(m_userMemory, true);
 }
 
@@ -223,8 +237,17 @@ void CEdMainFrame::OnDumpCurveStored(int memory)
 
 void CEdMainFrame::OnDeviceStateChanged()
 {
+    UpdateTitle();
     if (QWidget* active = QApplication::activeWindow())
         active->update();
+}
+
+void CEdMainFrame::UpdateTitle()
+{
+    if (IsDemoMode())
+        setWindowTitle(kDemoTitle);
+    else
+        setWindowTitle(IsConnected() ? kTitle : kNotConnectedTitle);
 }
 
 void CEdMainFrame::paintEvent(QPaintEvent*)

@@ -6,14 +6,15 @@
 
 #include <Tessarine.h>
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
 
 class CEdDocument;
 class CEdUserMemory;
-class QDialog;
 
 // The editor's main window and hub: it owns the device link, the text table and the current
 // screen and user memory, and every window reaches the instrument through its operations. The
@@ -29,6 +30,7 @@ public:
     static constexpr int kHeight = 480;
     static inline const QString kTitle = QStringLiteral("QJX Editor");
     static inline const QString kDemoTitle = QStringLiteral("[DEMO] QJX Editor");
+    static inline const QString kNotConnectedTitle = QStringLiteral("QJX Editor - not connected");
 
     enum Screen { TouchCurveSelect = 0, Offset = 1, MidiSetting = 2, TouchCurveEdit = 3 };
 
@@ -105,6 +107,7 @@ protected:
     void OnDumpCurveStored(int memory) override;
     void OnDumpMemoryStored(int) override {}
     void OnDeviceStateChanged() override;
+    void OnDeviceAppeared() override;
     void OnDeviceNote(std::uint32_t packed) override { OnMidiInShort(packed); }
 
 private:
@@ -112,11 +115,13 @@ private:
     // The footer's memory selection: makes the memory current and tells the instrument.
     void DriveMemorySelection(int memory, bool fromDevice);
     void SaveOnExit();
+    void UpdateTitle();
 
     CEdDocument& m_document;
     CEdTextTable m_textTable;
     bool m_textTableLoaded = false;
     CEdDeviceLink m_link;
+    QPointer<QDialog> m_connectDialog;
 
     CEdUserMemory* m_currentUserMemory = nullptr;
     int m_screen = TouchCurveSelect;

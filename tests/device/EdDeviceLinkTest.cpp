@@ -58,6 +58,12 @@ struct FakeUi : IEdDeviceLinkUi
     }
     void OnDumpMemoryStored(int memory) override { lines.push_back("stored " + std::to_string(memory)); }
     void OnDeviceStateChanged() override { lines.push_back("state"); }
+    void OnDeviceAppeared() override
+    {
+        lines.push_back("appeared");
+        // What the connect dialog's Sync does.
+        link->EnsureDeviceReady();
+    }
     void OnDeviceNote(std::uint32_t packed) override { lines.push_back("note " + std::to_string(packed & 0xFFFFFF)); }
 
     // Processes events until the condition holds; false after five seconds.
@@ -252,7 +258,7 @@ TEST_F(DeviceLink, NotesGoToTheWindowLayer)
                                                   "note " + std::to_string(0x003C80)}));
 }
 
-TEST_F(DeviceLink, InstrumentGoneIsNoticedByTheAliveCheck)
+TEST_F(DeviceLink, InstrumentGoneIsNoticedByTheWatch)
 {
     Qjx1VirtualInstrument instrument;
     StartLink();
@@ -260,13 +266,72 @@ TEST_F(DeviceLink, InstrumentGoneIsNoticedByTheAliveCheck)
     ASSERT_TRUE(link->IsSynchronised());
     bool alive = true;
     link->SetAliveCheck([&] { return alive; });
-    link->CheckAlive();
+    link->Watch();
     EXPECT_TRUE(link->IsConnected());
     alive = false;
-    link->CheckAlive();
+    link->Watch();
     EXPECT_FALSE(link->IsConnected());
     EXPECT_FALSE(link->IsDeviceReady());
     EXPECT_TRUE(ui.Has("state"));
+}
+
+// Unplugged and plugged in again: the watch notices both, and the instrument is opened afresh
+// and synchronised once, by itself.
+TEST_F(DeviceLink, InstrumentPluggedInIsConnectedAndSynchronisedByItself)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    link->StartSynchronisation();
+    ASSERT_TRUE(link->IsSynchronised());
+
+    instrument.Unplug();
+    link->Watch();
+    EXPECT_FALSE(link->IsConnected());
+    link->Watch(); // still gone: nothing appears
+    EXPECT_FALSE(ui.Has("appeared"));
+
+    const int syncs = ui.syncDialogs;
+    instrument.Plug();
+    link->Watch();
+    EXPECT_TRUE(ui.Has("appeared"));
+    EXPECT_TRUE(link->IsConnected());
+    EXPECT_EQ(ui.syncDialogs, syncs + 1);
+    EXPECT_TRUE(link->IsSynchronised());
+    ExpectMemoriesMatch(instrument.Device().GetState());
+}
+
+// A synchronisation dialog that counts how many run at once and lets the watch tick while open.
+struct CountingUi : FakeUi
+{
+    int running = 0;
+    int mostAtOnce = 0;
+    void RunInitDialog() override
+    {
+        mostAtOnce = std::max(mostAtOnce, ++running);
+        link->Watch(); // starts nothing while a synchronisation runs
+        FakeUi::RunInitDialog();
+        --running;
+    }
+};
+
+TEST_F(DeviceLink, QuickPlugAndUnplugEndsConnectedWithOneSynchronisationAtATime)
+{
+    Qjx1VirtualInstrument instrument;
+    CountingUi counting;
+    link = std::make_unique<CEdDeviceLink>(document, counting);
+    counting.link = link.get();
+    link->Start();
+    link->StartSynchronisation();
+    for (int i = 0; i < 10; ++i) {
+        instrument.Unplug();
+        link->Watch();
+        instrument.Plug();
+        link->Watch();
+    }
+    EXPECT_TRUE(link->IsConnected());
+    EXPECT_TRUE(link->IsSynchronised());
+    EXPECT_EQ(counting.mostAtOnce, 1);
+    EXPECT_EQ(counting.syncDialogs, 11);
 }
 
 TEST_F(DeviceLink, ShutdownSaysGoodbyeAndIgnoresLaterInput)

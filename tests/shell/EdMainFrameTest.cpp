@@ -9,6 +9,7 @@
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -368,6 +369,44 @@ TEST_F(MainFrame, NotesGoToTheScreenThatListens)
     QTRY_COMPARE(offsetNotes.size(), 2u);
     EXPECT_EQ(offsetNotes[0] & 0xFFF0, 0x3E90u); // note-on 62, on memory 3's channel
     EXPECT_TRUE(editorNotes.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrame, InstrumentPluggedInWhileTheConnectDialogShowsClosesItAndSynchronises)
+{
+    Qjx1VirtualInstrument instrument;
+    instrument.Unplug();
+    MakeFrame();
+    ASSERT_FALSE(frame->IsConnected());
+    script.onConnect = [&](CEdConnectDlg& dialog) {
+        EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kNotConnectedTitle);
+        instrument.Plug();
+        // Nobody presses anything: the watch finds the instrument and the dialog closes.
+        return dialog.exec();
+    };
+    frame->ShowConnectDialog();
+    EXPECT_EQ(script.connectRuns, 1);
+    EXPECT_EQ(script.syncRuns, 1);
+    EXPECT_EQ(script.syncResults, QStringList{QStringLiteral("Complete")});
+    EXPECT_TRUE(frame->IsDeviceReady());
+    EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kTitle);
+}
+
+TEST_F(MainFrame, UnplugWhileConnectedIsShownWithinASecondAndAHalf)
+{
+    Qjx1VirtualInstrument instrument;
+    MakeFrame();
+    frame->StartSynchronisation();
+    ASSERT_TRUE(frame->IsDeviceReady());
+    QElapsedTimer clock;
+    clock.start();
+    instrument.Unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->IsConnected(), 1500);
+    EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kNotConnectedTitle);
+    EXPECT_EQ(script.connectRuns, 0) << "the dialog waits for the next action";
 }
 
 } // namespace
