@@ -45,6 +45,9 @@ void CEdDeviceLink::Shutdown()
 
 void CEdDeviceLink::ShowConnectDialog()
 {
+    // A goodbye that finds the instrument gone asks nobody anything.
+    if (m_shutDown)
+        return;
     RunOutsideInput(m_connectDialogQueued, [this] { m_ui.ShowConnectDialog(); });
 }
 

@@ -347,4 +347,15 @@ TEST_F(DeviceLink, ShutdownSaysGoodbyeAndIgnoresLaterInput)
     link->Shutdown(); // once only
 }
 
+TEST_F(DeviceLink, GoodbyeToAVanishedInstrumentShowsNoDialog)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    link->StartSynchronisation();
+    ASSERT_TRUE(link->IsSynchronised());
+    instrument.Input().FailSends();
+    link->Shutdown();
+    EXPECT_EQ(ui.connectDialogs, 0);
+}
+
 } // namespace
