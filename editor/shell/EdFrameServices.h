@@ -16,6 +16,20 @@ public:
     virtual void ShowScreen(int screen) = 0;
     virtual int GetScreen() const = 0;
     virtual int GetUserMemory() const = 0;
+
+    // Makes a user memory current and hands its data to the shown window; fromDevice when the
+    // instrument chose it (then nothing pending is sent first).
+    virtual void SelectUserMemory(int memory, bool fromDevice) = 0;
+    // 0 off, 1 30 minutes, 2 60 minutes, 3 120 minutes.
+    virtual int GetAutoPowerOff() const = 0;
+    virtual void SetAutoPowerOff(int index) = 0;
+    virtual void ShowAboutDialog() = 0;
+    // The previous page of curve tiles on the selection screen.
+    virtual void SelectPreviousCurve() = 0;
+    // Shows or hides the menu's Previous button; false when there is no menu.
+    virtual bool ShowMenuButton(bool show) = 0;
+    // Runs one of the frame's commands (EdFrameCommands.h), as its key would.
+    virtual void ExecuteCommand(int command) = 0;
 };
 
 // The frame hosting `widget`, or null when it is not shown inside one (a window tested alone).

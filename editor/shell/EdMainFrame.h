@@ -3,6 +3,7 @@
 #include "EdDeviceSession.h"
 #include "EdDialogHosts.h"
 #include "EdFrameServices.h"
+#include "EdFrameWindows.h"
 #include "EdProtocolEvents.h"
 #include "EdSysExDecoder.h"
 #include "EdTextTable.h"
@@ -15,8 +16,11 @@
 #include <functional>
 
 class CEdDocument;
+class CEdFooterWnd;
+class CEdMenuWnd;
 class CEdUserMemory;
 class QDialog;
+class QKeyEvent;
 
 // The editor's main window and hub: it owns the connection to the instrument, the
 // synchronisation, the text table and the current screen and user memory, and every window
@@ -47,7 +51,16 @@ public:
     virtual bool LoadUpdateSetting();
     virtual bool LoadTextTable();
     void ShowScreen(int screen) override;
-    virtual void SelectUserMemory(int memory, bool fromDevice);
+    void SelectUserMemory(int memory, bool fromDevice) override;
+    void SelectPreviousCurve() override;
+    // The shown screen's window sees every key of the main window first.
+    virtual void OnScreenKeyDown(QKeyEvent* event);
+    virtual void OnScreenKeyUp(QKeyEvent* event);
+    // Places the children in the client area.
+    virtual void RecalcLayout();
+    // Modal About dialog (with the update results); the dialog comes with the update check.
+    void ShowAboutDialog() override;
+    void ExecuteCommand(int command) override;
     bool EnsureDeviceReady() override;
     virtual bool ConnectIfPresent();
     virtual bool FindDevicePorts();
@@ -77,11 +90,16 @@ public:
     bool IsVersionReceived() const { return m_session.IsVersionReceived(); }
     QString GetFirmwareVersion() const { return m_lastConfirmedFirmwareVersion; }
     QString GetCheckSum() const { return m_checkSum; }
-    void SetAutoPowerOff(int index) { m_autoPowerOff = index; }
-    int GetAutoPowerOff() const { return m_autoPowerOff; }
+    void SetAutoPowerOff(int index) override { m_autoPowerOff = index; }
+    int GetAutoPowerOff() const override { return m_autoPowerOff; }
+    bool ShowMenuButton(bool show) override;
     bool IsDemoMode() const override { return m_session.IsDemoMode(); }
     void EnterDemoMode() override;
     virtual void DeleteDemoFolder();
+
+    const CEdFrameWindows& Windows() const { return m_windows; }
+    CEdMenuWnd* GetMenuWnd() const { return m_windows.GetMenuWnd(); }
+    CEdFooterWnd* GetFooterWnd() const { return m_windows.GetFooterWnd(); }
 
     const CEdTextTable& TextTable() const { return m_textTable; }
     bool IsTextTableLoaded() const { return m_textTableLoaded; }
@@ -102,6 +120,9 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // Reports of the protocol decoder.
     void OnUserMemorySelected(int memory) override;
@@ -123,6 +144,7 @@ private:
     // The footer's memory selection: makes the memory current and tells the instrument.
     void DriveMemorySelection(int memory, bool fromDevice);
     void SaveOnExit();
+    void CreateChildWindows();
 
     CEdDocument& m_document;
     CEdTextTable m_textTable;
@@ -132,6 +154,7 @@ private:
     CEdSysExDecoder m_decoder;
     bool m_sysExBufferHeld = false;
 
+    CEdFrameWindows m_windows;
     CEdUserMemory* m_currentUserMemory = nullptr;
     int m_screen = TouchCurveSelect;
     int m_userMemory = 0;
