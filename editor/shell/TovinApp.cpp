@@ -5,6 +5,7 @@
 #include "EdMainFrame.h"
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
+#include "EdScreenshotTour.h"
 #include "EdSkinResources.h"
 #include "Qjx1VirtualInstrument.h"
 
@@ -37,6 +38,12 @@ void CTovinApp::ParseArguments()
             m_simulate = true;
         else if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size())
             m_screenshotPath = args[++i];
+        else if (args[i] == QLatin1String("--screenshots") && i + 1 < args.size())
+            m_screenshotFolder = args[++i];
+    }
+    if (!m_screenshotFolder.isEmpty()) {
+        QDir().mkpath(m_screenshotFolder);
+        m_screenshotPath = QDir(m_screenshotFolder).filePath(EdSyncDialogShotName());
     }
 }
 
@@ -92,8 +99,10 @@ bool CTovinApp::InitInstance()
             m_screenshotSaved = false;
             m_frame->StartSynchronisation();
         }
+        if (!m_screenshotFolder.isEmpty() && m_synchronised && !EdSaveScreenTour(*m_frame, m_screenshotFolder))
+            exit(1);
         // A screenshot run tells by its exit code whether the editor synchronised.
-        if (!m_screenshotPath.isEmpty())
+        else if (!m_screenshotPath.isEmpty())
             exit(m_synchronised ? 0 : 2);
     });
     return true;

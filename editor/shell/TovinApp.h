@@ -24,6 +24,7 @@ public:
 //   --simulate          use the simulated instrument on in-process ports (also TOVIN_SIMULATE=1)
 //   --screenshot FILE   save the window with the synchronisation result, then quit (exit code 0
 //                       only when the editor synchronised)
+//   --screenshots DIR   the same with one picture per screen and dialog, saved into DIR
 class CTovinApp : public CEdApp
 {
 public:
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     bool m_simulate = false;
     QString m_screenshotPath;
+    QString m_screenshotFolder;
     bool m_screenshotSaved = false;
     bool m_synchronised = false;
 };
