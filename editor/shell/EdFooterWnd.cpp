@@ -156,8 +156,11 @@ QRect CEdFooterWnd::AutoPowerOffArea() const
 
 void CEdFooterWnd::mousePressEvent(QMouseEvent* event)
 {
+    // Only a click on the footer itself: a press on the indicator also arrives here, as the
+    // indicator passes it on, and the indicator opens the menu on its own click.
     const QRect area = AutoPowerOffArea();
-    if (event->button() == Qt::LeftButton && area.contains(event->position().toPoint())) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && area.contains(at) && !childAt(at)) {
         ShowAutoPowerOffMenu(area.bottomLeft() + QPoint(0, 1));
         return;
     }

@@ -20,9 +20,10 @@ bool Overlaps(QPoint at, QSize size, const QRect& area)
            qint64(at.y()) < qint64(area.top()) + area.height() && qint64(area.top()) < qint64(at.y()) + size.height();
 }
 
-qint64 Distance(QPoint a, QPoint b)
+// Squared, in double: two squared int differences overflow 64 bits together.
+double Distance(QPoint a, QPoint b)
 {
-    const qint64 dx = qint64(a.x()) - b.x(), dy = qint64(a.y()) - b.y();
+    const double dx = double(a.x()) - b.x(), dy = double(a.y()) - b.y();
     return dx * dx + dy * dy;
 }
 } // namespace
@@ -33,7 +34,7 @@ QPoint EdMainWindowPosition(const std::optional<QPoint>& saved, QSize size, cons
     if (!saved)
         return primaryArea.center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2);
     QPoint best = *saved;
-    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    double bestDistance = std::numeric_limits<double>::infinity();
     for (const QRect& area : screenAreas) {
         if (area.isEmpty())
             continue;

@@ -12,6 +12,8 @@ class QDialog;
 // top-level window turns black on an X server without one.
 class CLightBoxDlg : public QWidget
 {
+    Q_OBJECT
+
 public:
     static constexpr int kAlpha = 100;
 
