@@ -12,6 +12,7 @@
 #include "EdMainFrame.h"
 #include "EdMenuWnd.h"
 #include "EdSkinResources.h"
+#include "EdTextTable.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
 
@@ -450,6 +451,41 @@ TEST_F(MainWindow, TheWindowKeepsItsFixedSize)
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(frame->size(), QSize(640, 480));
+}
+
+TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasNoLine)
+{
+    EdInitSkinResources();
+    // File lines 0-19 fill entries 0-7 and 11-22; entry 23, the menu's "Previous", has no line.
+    QString file;
+    for (int line = 0; line < 20; ++line)
+        file += QStringLiteral("text %1\n").arg(line);
+    const QByteArray utf8 = "\xEF\xBB\xBF" + file.toUtf8();
+    CEdTextTable table;
+    table.LoadFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(utf8.constData()), std::size_t(utf8.size())));
+
+    QWidget frame;
+    CEdFrameWindows windows;
+    windows.Create(&frame, &table, nullptr);
+    // Menu: entries 11, 12, 13 (lines 8-10) and 23 (line 20, missing).
+    EXPECT_EQ(windows.GetMenuWnd()->GetTexts(),
+              (QStringList{"text 8", "text 9", "text 10", "Previous"}));
+    EXPECT_EQ(windows.GetMenuWnd()->PreviousButton()->toolTip(), QStringLiteral("Previous"));
+    // Footer: entries 21, 18, 19, 20 (lines 18, 15, 16, 17).
+    EXPECT_EQ(windows.GetFooterWnd()->GetTexts(),
+              (QStringList{"text 18", "text 15", "text 16", "text 17"}));
+    EXPECT_EQ(windows.GetFooterWnd()->PresetButton(2)->toolTip(), QStringLiteral("text 16 3"));
+    // A screen window gets its entries, and a null text where the file has none.
+    const QStringList offset = windows.GetOffsetWnd()->GetTexts();
+    ASSERT_EQ(offset.size(), 6);
+    EXPECT_TRUE(offset[0].isNull());
+    const QStringList select = windows.GetTouchCurveSelectWnd()->GetTexts();
+    ASSERT_EQ(select.size(), 6);
+    EXPECT_EQ(select[0], QStringLiteral("text 11")); // entry 14
+    EXPECT_TRUE(select[5].isNull());                 // entry 31
+    windows.Destroy();
+    EXPECT_EQ(windows.GetMenuWnd(), nullptr);
+    EXPECT_TRUE(frame.children().isEmpty());
 }
 
 } // namespace
