@@ -11,6 +11,8 @@ class QKeyEvent;
 // command then runs it and goes no further. Keys typed into an edit belong to the edit alone.
 class CEdFrameKeyFilter : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Target
     {
