@@ -7,14 +7,14 @@
 #include "EdFooterWnd.h"
 #include "EdFrameCommands.h"
 #include "EdFrameKeyFilter.h"
+#include "EdInitDlg.h"
 #include "EdMenuWnd.h"
+#include "EdMidiInEvent.h"
 #include "EdOffsetWnd.h"
+#include "EdProfile.h"
 #include "EdTouchCurveEditWnd.h"
 #include "EdTouchCurveSelectWnd.h"
 #include "EdWindowPlacement.h"
-#include "EdInitDlg.h"
-#include "EdMidiInEvent.h"
-#include "EdProfile.h"
 #include "LightBoxDlg.h"
 
 #include <QCloseEvent>

@@ -16,8 +16,6 @@
 #include <functional>
 
 class CEdDocument;
-class CEdFooterWnd;
-class CEdMenuWnd;
 class CEdUserMemory;
 class QDialog;
 class QKeyEvent;
