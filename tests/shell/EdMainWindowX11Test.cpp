@@ -145,10 +145,11 @@ int main(int argc, char** argv)
     g_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QProcess server;
     if (!listing && !xvfb.isEmpty()) {
-        // -displayfd: the server picks a free display and writes its number once it is ready.
+        // -displayfd: the server picks a free display and writes its number once it is ready;
+        // -terminate: it ends with its last client, also when this test crashes.
         server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+                            QStringLiteral("tcp"), QStringLiteral("-terminate")});
         if (server.waitForStarted() && server.waitForReadyRead(10000)) {
             const QByteArray display = server.readLine().trimmed();
             if (!display.isEmpty()) {
