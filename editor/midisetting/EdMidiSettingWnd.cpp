@@ -586,8 +586,11 @@ void CEdMidiSettingWnd::SendOutputSetting()
 void CEdMidiSettingWnd::SetTexts(const QStringList& texts)
 {
     const auto count = std::min<qsizetype>(texts.size(), kTextCount);
-    for (qsizetype i = 0; i < count; ++i)
-        m_texts[i] = texts[i];
+    // A null entry is one the text table has no line for: the default stays.
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!texts[i].isNull())
+            m_texts[i] = texts[i];
+    }
     // The window exists from construction, so texts that arrive later reach captions and tips too.
     ApplyTexts();
     update();

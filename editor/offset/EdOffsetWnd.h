@@ -96,6 +96,7 @@ public:
     int GetHoverValue() const { return m_hoverValue; }
     bool IsDragging() const { return m_dragging; }
     QString GetText(Text text) const { return m_texts.value(text); }
+    const QStringList& GetTexts() const { return m_texts; }
     CEdImgButton* GetUndoButton() const { return m_undoButton; }
     CEdImgButton* GetRedoButton() const { return m_redoButton; }
     CEdImgButton* GetResetButton() const { return m_resetButton; }

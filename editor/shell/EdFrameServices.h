@@ -16,6 +16,23 @@ public:
     virtual void ShowScreen(int screen) = 0;
     virtual int GetScreen() const = 0;
     virtual int GetUserMemory() const = 0;
+
+    // The services below are for the frame's own strips (menu, footer) and the selection
+    // screen; a host without them (a window tested alone) does nothing.
+
+    // Makes a user memory current and hands its data to the shown window; fromDevice when the
+    // instrument chose it (then nothing pending is sent first).
+    virtual void SelectUserMemory(int /*memory*/, bool /*fromDevice*/) {}
+    // 0 off, 1 30 minutes, 2 60 minutes, 3 120 minutes.
+    virtual int GetAutoPowerOff() const { return 0; }
+    virtual void SetAutoPowerOff(int /*index*/) {}
+    virtual void ShowAboutDialog() {}
+    // The previous page of curve tiles on the selection screen.
+    virtual void SelectPreviousCurve() {}
+    // Shows or hides the menu's Previous button; false when there is no menu.
+    virtual bool ShowMenuButton(bool /*show*/) { return false; }
+    // Runs one of the frame's commands (EdFrameCommands.h), as its key would.
+    virtual void ExecuteCommand(int /*command*/) {}
 };
 
 // The frame hosting `widget`, or null when it is not shown inside one (a window tested alone).

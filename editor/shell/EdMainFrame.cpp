@@ -4,8 +4,16 @@
 #include "EdCurveFiles.h"
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
+#include "EdFooterWnd.h"
+#include "EdFrameCommands.h"
+#include "EdFrameKeyFilter.h"
 #include "EdInitDlg.h"
+#include "EdMenuWnd.h"
+#include "EdOffsetWnd.h"
 #include "EdProfile.h"
+#include "EdTouchCurveEditWnd.h"
+#include "EdTouchCurveSelectWnd.h"
+#include "EdWindowPlacement.h"
 #include "LightBoxDlg.h"
 
 #include <QCloseEvent>
@@ -17,13 +25,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
-
-namespace {
-// The connect dialog's and the synchronisation dialog's entries of the text table.
-constexpr std::initializer_list<int> kConnectEntries = {4, 5, 6, 7, 8, 9, 10};
-constexpr std::initializer_list<int> kSyncEntries = {0, 1, 2, 3};
-} // namespace
 
 CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     : QMainWindow(parent), m_document(document), m_link(document, *this)
@@ -36,6 +39,7 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     if (m_document.GetUserMemoryCount() == 0)
         m_document.CreateUserMemories();
     m_currentUserMemory = m_document.GetUserMemoryAt(m_userMemory);
+    CreateChildWindows();
     ShowScreen(TouchCurveSelect);
 }
 
@@ -57,14 +61,95 @@ bool CEdMainFrame::LoadTextTable()
 
 void CEdMainFrame::RestoreWindowPlacement()
 {
-    if (const auto placement = CEdProfile::ReadPlacement()) {
-        move(placement->topLeft());
-        return;
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, kWidth, kHeight);
-    move(area.width() / 2 - kWidth / 2, area.height() / 2 - kHeight / 2);
+    std::optional<QPoint> saved;
+    if (const auto placement = CEdProfile::ReadPlacement())
+        saved = placement->topLeft();
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect primaryArea = primary ? primary->availableGeometry() : QRect(0, 0, kWidth, kHeight);
+    // The saved text holds the client area, so the window is placed by its client area too.
+    setGeometry(QRect(EdMainWindowPosition(saved, QSize(kWidth, kHeight), areas, primaryArea), QSize(kWidth, kHeight)));
     update();
+}
+
+void CEdMainFrame::CreateChildWindows()
+{
+    m_windows.Create(this, m_textTableLoaded ? &m_textTable : nullptr, m_currentUserMemory);
+    SetNoteReceiver(Offset, [this](std::uint32_t packed) {
+        if (CEdOffsetWnd* offset = m_windows.GetOffsetWnd())
+            offset->OnDeviceNote(packed);
+    });
+    SetNoteReceiver(TouchCurveEdit, [this](std::uint32_t packed) {
+        if (CEdTouchCurveEditWnd* editor = m_windows.GetTouchCurveEditWnd())
+            editor->OnMidiNote(packed);
+    });
+    RecalcLayout();
+}
+
+void CEdMainFrame::RecalcLayout()
+{
+    m_windows.Layout(rect());
+}
+
+void CEdMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RecalcLayout();
+}
+
+void CEdMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Keys are watched where the platform delivers them, before any control of the window.
+    QWindow* window = windowHandle();
+    if (window && !window->findChild<CEdFrameKeyFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
+        window->installEventFilter(new CEdFrameKeyFilter(
+            {[this](QKeyEvent* key) { OnScreenKeyDown(key); }, [this](QKeyEvent* key) { OnScreenKeyUp(key); },
+             [this](int command) { ExecuteCommand(command); }},
+            window));
+    }
+}
+
+void CEdMainFrame::changeEvent(QEvent* event)
+{
+    // A fixed-size window: a double-click on the caption or a window manager's maximise
+    // leaves it as it is.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    QMainWindow::changeEvent(event);
+}
+
+void CEdMainFrame::OnScreenKeyDown(QKeyEvent* event)
+{
+    m_windows.KeyDown(m_screen, event);
+}
+
+void CEdMainFrame::OnScreenKeyUp(QKeyEvent* event)
+{
+    m_windows.KeyUp(m_screen, event);
+}
+
+void CEdMainFrame::ExecuteCommand(int command)
+{
+    EdRunFrameCommand(command, *this, m_windows);
+}
+
+void CEdMainFrame::ShowAboutDialog() {}
+
+void CEdMainFrame::SelectPreviousCurve()
+{
+    // The selection screen's previous page of curve tiles comes with that screen.
+}
+
+bool CEdMainFrame::ShowMenuButton(bool show)
+{
+    CEdMenuWnd* menu = m_windows.GetMenuWnd();
+    if (!menu)
+        return false;
+    menu->ShowMenuButton(show);
+    return true;
 }
 
 bool CEdMainFrame::LoadUpdateSetting()
@@ -77,27 +162,31 @@ void CEdMainFrame::ShowScreen(int screen)
 {
     if (screen < TouchCurveSelect || screen > TouchCurveEdit)
         return;
+    // Leaving the curve editor keeps the edited curve.
+    CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd();
+    if (m_screen == TouchCurveEdit && select)
+        select->SaveCurrentCurve();
     m_screen = screen;
     m_currentUserMemory = m_document.GetUserMemoryAt(m_userMemory);
-    update();
+    m_windows.Show(screen, m_currentUserMemory);
 }
 
-void CEdMainFrame::SelectUserMemory(int memory, bool)
+void CEdMainFrame::SelectUserMemory(int memory, bool fromDevice)
 {
     if (memory < 0 || memory >= m_document.GetUserMemoryCount())
         return;
     m_userMemory = memory;
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
-    update();
+    // What the shown window still has to send belongs to the memory being left; a change made
+    // on the instrument has already left it there.
+    m_windows.HandMemory(m_currentUserMemory, IsDeviceReady() && !fromDevice);
 }
 
 void CEdMainFrame::DriveMemorySelection(int memory, bool fromDevice)
 {
-    if (!fromDevice && !EnsureDeviceReady())
-        return;
-    SelectUserMemory(memory, fromDevice);
-    // The instrument hears the current memory back, also when the change came from it.
-    Send(EdMakeUserMemorySelectMessage(m_userMemory));
+    // The footer highlights the memory, makes it current and tells the instrument.
+    if (CEdFooterWnd* footer = m_windows.GetFooterWnd())
+        footer->SelectMemory(memory, fromDevice);
 }
 
 bool CEdMainFrame::EnsureDeviceReady()
@@ -130,7 +219,7 @@ void CEdMainFrame::ShowConnectDialog()
     UpdateTitle();
     CEdConnectDlg dialog(m_link, this);
     if (m_textTableLoaded)
-        dialog.SetTexts(m_textTable.Texts(kConnectEntries, CEdConnectDlg::DefaultTexts()));
+        dialog.SetTexts(m_textTable.Texts(EdTextBlock::kConnectDialog, CEdConnectDlg::DefaultTexts()));
     QTimer::singleShot(0, &dialog, [this, &dialog] { emit ConnectDialogShown(&dialog); });
     m_connectDialog = &dialog;
     const int result = EdRunModalOverLightBox(this, dialog);
@@ -157,7 +246,7 @@ void CEdMainFrame::RunInitDialog()
 {
     CEdInitDlg dialog(m_link, this);
     if (m_textTableLoaded)
-        dialog.SetTexts(m_textTable.Texts(kSyncEntries, CEdInitDlg::DefaultTexts()));
+        dialog.SetTexts(m_textTable.Texts(EdTextBlock::kSyncDialog, CEdInitDlg::DefaultTexts()));
     connect(&dialog, &CEdInitDlg::ResultShown, this, [this, &dialog] { emit SynchronisationResultShown(&dialog); });
     EdRunModalOverLightBox(this, dialog);
 }
@@ -269,6 +358,7 @@ void CEdMainFrame::SaveOnExit()
     m_shutDown = true;
     CEdProfile::WritePlacement(normalGeometry().isValid() ? normalGeometry() : geometry(), isMinimized());
     CEdProfile::WriteCheckUpdate(m_checkUpdate);
+    m_windows.Destroy();
     m_link.Shutdown();
     if (IsDemoMode())
         DeleteDemoFolder();

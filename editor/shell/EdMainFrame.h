@@ -2,6 +2,7 @@
 
 #include "EdDeviceLink.h"
 #include "EdFrameServices.h"
+#include "EdFrameWindows.h"
 #include "EdTextTable.h"
 
 #include <Tessarine.h>
@@ -15,6 +16,7 @@
 
 class CEdDocument;
 class CEdUserMemory;
+class QKeyEvent;
 
 // The editor's main window and hub: it owns the device link, the text table and the current
 // screen and user memory, and every window reaches the instrument through its operations. The
@@ -43,7 +45,16 @@ public:
     virtual bool LoadUpdateSetting();
     virtual bool LoadTextTable();
     void ShowScreen(int screen) override;
-    virtual void SelectUserMemory(int memory, bool fromDevice);
+    void SelectUserMemory(int memory, bool fromDevice) override;
+    void SelectPreviousCurve() override;
+    // The shown screen's window sees every key of the main window first.
+    virtual void OnScreenKeyDown(QKeyEvent* event);
+    virtual void OnScreenKeyUp(QKeyEvent* event);
+    // Places the children in the client area.
+    virtual void RecalcLayout();
+    // Modal About dialog (with the update results); the dialog comes with the update check.
+    void ShowAboutDialog() override;
+    void ExecuteCommand(int command) override;
     bool EnsureDeviceReady() override;
     virtual bool ConnectIfPresent();
     virtual bool FindDevicePorts();
@@ -73,13 +84,18 @@ public:
     bool IsVersionReceived() const { return m_link.Session().IsVersionReceived(); }
     QString GetFirmwareVersion() const { return m_link.GetFirmwareVersion(); }
     QString GetCheckSum() const { return m_link.GetCheckSum(); }
-    void SetAutoPowerOff(int index) { m_link.SetAutoPowerOff(index); }
-    int GetAutoPowerOff() const { return m_link.GetAutoPowerOff(); }
+    void SetAutoPowerOff(int index) override { m_link.SetAutoPowerOff(index); }
+    int GetAutoPowerOff() const override { return m_link.GetAutoPowerOff(); }
+    bool ShowMenuButton(bool show) override;
     bool IsDemoMode() const override { return m_link.IsDemoMode(); }
     virtual void EnterDemoMode();
     virtual void DeleteDemoFolder();
 
     CEdDeviceLink& DeviceLink() { return m_link; }
+
+    const CEdFrameWindows& Windows() const { return m_windows; }
+    CEdMenuWnd* GetMenuWnd() const { return m_windows.GetMenuWnd(); }
+    CEdFooterWnd* GetFooterWnd() const { return m_windows.GetFooterWnd(); }
 
     const CEdTextTable& TextTable() const { return m_textTable; }
     bool IsTextTableLoaded() const { return m_textTableLoaded; }
@@ -99,6 +115,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // Reports of the device link, each once its message is fully handled.
     void OnUserMemorySelectedByDevice(int memory) override;
@@ -116,6 +135,7 @@ private:
     void DriveMemorySelection(int memory, bool fromDevice);
     void SaveOnExit();
     void UpdateTitle();
+    void CreateChildWindows();
 
     CEdDocument& m_document;
     CEdTextTable m_textTable;
@@ -123,6 +143,7 @@ private:
     CEdDeviceLink m_link;
     QPointer<QDialog> m_connectDialog;
 
+    CEdFrameWindows m_windows;
     CEdUserMemory* m_currentUserMemory = nullptr;
     int m_screen = TouchCurveSelect;
     int m_userMemory = 0;

@@ -108,7 +108,7 @@ bool CEdTextTable::HasEntry(int index) const
     return index >= 0 && index < kEntryCount && m_present[static_cast<std::size_t>(index)];
 }
 
-QStringList CEdTextTable::Texts(std::initializer_list<int> entries, const QStringList& defaults) const
+QStringList CEdTextTable::Texts(std::span<const int> entries, const QStringList& defaults) const
 {
     QStringList texts = defaults;
     int position = 0;
@@ -117,5 +117,13 @@ QStringList CEdTextTable::Texts(std::initializer_list<int> entries, const QStrin
             texts[position] = Entry(entry);
         ++position;
     }
+    return texts;
+}
+
+QStringList CEdTextTable::Texts(std::span<const int> entries) const
+{
+    QStringList texts;
+    for (int entry : entries)
+        texts.append(m_loaded && HasEntry(entry) ? Entry(entry) : QString());
     return texts;
 }

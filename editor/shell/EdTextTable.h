@@ -8,6 +8,28 @@
 #include <initializer_list>
 #include <span>
 
+// Each window's entries of the table, in the order in which the window takes them.
+namespace EdTextBlock {
+template <int First, std::size_t Count>
+constexpr std::array<int, Count> Range()
+{
+    std::array<int, Count> entries{};
+    for (std::size_t i = 0; i < Count; ++i)
+        entries[i] = First + static_cast<int>(i);
+    return entries;
+}
+
+inline constexpr std::array<int, 4> kSyncDialog{0, 1, 2, 3};
+inline constexpr auto kConnectDialog = Range<4, 7>();
+inline constexpr std::array<int, 4> kMenuWnd{11, 12, 13, 23};
+inline constexpr std::array<int, 6> kTouchCurveSelectWnd{14, 15, 16, 17, 22, 31};
+inline constexpr std::array<int, 4> kFooterWnd{21, 18, 19, 20};
+inline constexpr auto kTouchCurveEditWnd = Range<24, 13>();
+inline constexpr auto kOffsetWnd = Range<37, 6>();
+inline constexpr auto kMidiSettingWnd = Range<43, 22>();
+inline constexpr std::array<int, 8> kAboutDialog{65, 66, 67, 68, 1, 2, 3, 69};
+} // namespace EdTextBlock
+
 // The 70 replaceable texts of the editor, read from "QJXEditorText.csv" beside the program.
 // The file is untrusted: whatever it holds, reading ends with what could be read.
 class CEdTextTable
@@ -29,7 +51,14 @@ public:
 
     // The texts for a window: entry by entry, the file's text where it has one, else the
     // window's default.
-    QStringList Texts(std::initializer_list<int> entries, const QStringList& defaults) const;
+    QStringList Texts(std::span<const int> entries, const QStringList& defaults) const;
+    QStringList Texts(std::initializer_list<int> entries, const QStringList& defaults) const
+    {
+        return Texts(std::span(entries.begin(), entries.size()), defaults);
+    }
+    // The texts for a window that keeps its defaults itself: the file's text, or a null string
+    // where the file has no line for the entry.
+    QStringList Texts(std::span<const int> entries) const;
 
     // File line -> entry, -1 for lines that fill nothing.
     static int EntryOfLine(int line);

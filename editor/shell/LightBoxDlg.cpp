@@ -15,29 +15,42 @@ EdModalRunner& Runner()
 }
 } // namespace
 
-CLightBoxDlg::CLightBoxDlg(QWidget* frame) : QWidget(frame, Qt::Tool | Qt::FramelessWindowHint)
+CLightBoxDlg::CLightBoxDlg(QWidget* frame) : QWidget(frame)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    setObjectName(QStringLiteral("LightBox"));
     if (frame)
-        setGeometry(frame->frameGeometry());
+        setGeometry(frame->rect());
+}
+
+const QPixmap& CLightBoxDlg::Scaled()
+{
+    if (m_scaled.size() == size())
+        return m_scaled;
+    QImage faded(size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    QPainter p(&faded);
+    p.setOpacity(m_alpha / 255.0);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    CEdImg overlay;
+    if (overlay.LoadFromResource(kOverlayImage))
+        overlay.Draw(p, faded.rect(), QRect(0, 0, overlay.GetWidth(), overlay.GetHeight()));
+    else
+        p.fillRect(faded.rect(), Qt::black);
+    p.end();
+    m_scaled = QPixmap::fromImage(faded);
+    return m_scaled;
 }
 
 void CLightBoxDlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setOpacity(m_alpha / 255.0);
-    CEdImg overlay;
-    if (overlay.LoadFromResource(kOverlayImage))
-        overlay.Draw(p, rect(), QRect(0, 0, overlay.GetWidth(), overlay.GetHeight()));
-    else
-        p.fillRect(rect(), Qt::black);
+    p.drawPixmap(0, 0, Scaled());
 }
 
 int EdRunModalOverLightBox(QWidget* frame, QDialog& dialog)
 {
     CLightBoxDlg lightBox(frame);
+    lightBox.raise();
     lightBox.show();
     // The dialog keeps its own size and sits in the middle of the window it dims.
     if (frame)

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 
 class QDialog;
 
-// The dimmed overlay laid over the main window while a modal dialog runs.
+// The dimmed overlay laid over the main window while a modal dialog runs. It is a child of the
+// window covering its client area, so it needs no compositing window manager: a translucent
+// top-level window turns black on an X server without one.
 class CLightBoxDlg : public QWidget
 {
+    Q_OBJECT
+
 public:
     static constexpr int kAlpha = 100;
 
+    // Covers the frame's client area; without a frame it is sized by its user (a screenshot
+    // renders it over a grabbed window).
     explicit CLightBoxDlg(QWidget* frame);
 
     int GetAlpha() const { return m_alpha; }
@@ -20,7 +27,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The background scaled to the overlay and faded to its alpha, made once per size.
+    const QPixmap& Scaled();
+
     int m_alpha = kAlpha;
+    QPixmap m_scaled;
 };
 
 // Shows the overlay over `frame`, runs the dialog modally and removes the overlay again.

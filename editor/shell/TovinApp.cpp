@@ -5,6 +5,7 @@
 #include "EdMainFrame.h"
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
+#include "EdScreenshotTour.h"
 #include "EdSkinResources.h"
 
 #include <QCommandLineParser>
@@ -42,8 +43,12 @@ void CTovinApp::ParseArguments()
         QStringLiteral("Save the window with the synchronisation result to <file>, then quit; exit code 0 "
                        "only when the editor synchronised."),
         QStringLiteral("file"));
+    const QCommandLineOption screenshots(
+        QStringLiteral("screenshots"),
+        QStringLiteral("Save one picture per screen and dialog into <folder>, then quit."), QStringLiteral("folder"));
     parser.addOption(simulate);
     parser.addOption(screenshot);
+    parser.addOption(screenshots);
 
     const auto fail = [this](const QString& problem) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(applicationName()), qPrintable(problem),
@@ -73,6 +78,11 @@ void CTovinApp::ParseArguments()
     m_screenshotPath = parser.value(screenshot);
     if (parser.isSet(screenshot) && m_screenshotPath.isEmpty())
         return fail(QStringLiteral("--screenshot needs a file name"));
+    m_screenshotFolder = parser.value(screenshots);
+    if (!m_screenshotFolder.isEmpty()) {
+        QDir().mkpath(m_screenshotFolder);
+        m_screenshotPath = QDir(m_screenshotFolder).filePath(EdSyncDialogShotName());
+    }
 }
 
 bool CTovinApp::InitInstance()
@@ -142,8 +152,10 @@ bool CTovinApp::InitInstance()
             m_screenshotSaved = false;
             m_frame->StartSynchronisation();
         }
+        if (!m_screenshotFolder.isEmpty() && m_synchronised && !EdSaveScreenTour(*m_frame, m_screenshotFolder))
+            exit(1);
         // A screenshot run tells by its exit code whether the editor synchronised.
-        if (!m_screenshotPath.isEmpty())
+        else if (!m_screenshotPath.isEmpty())
             exit(m_synchronised ? 0 : 2);
     });
     return true;

@@ -27,6 +27,7 @@ public:
 //                       only in a program built with it
 //   --screenshot FILE   save the window with the synchronisation result, then quit (exit code 0
 //                       only when the editor synchronised)
+//   --screenshots DIR   the same with one picture per screen and dialog, saved into DIR
 //   --help, --version
 // A mistake on the command line ends the program with exit code 2 and a message.
 class CTovinApp : public CEdApp
@@ -67,6 +68,7 @@ private:
     int m_notStartedExit = 0;
     bool m_simulate = false;
     QString m_screenshotPath;
+    QString m_screenshotFolder;
     bool m_screenshotSaved = false;
     bool m_synchronised = false;
 };

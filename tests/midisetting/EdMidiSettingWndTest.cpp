@@ -815,7 +815,8 @@ TEST_F(MidiSettingWnd, DrawsItsGradientAndPedalLabels)
     };
     EXPECT_GT(inked(shot), 20);
     QStringList texts = wnd->GetTexts();
-    texts[4] = QString();
+    texts[4] = QStringLiteral(""); // empty, not missing: a missing entry keeps its default
+    ASSERT_FALSE(texts[4].isNull());
     wnd->SetTexts(texts);
     EXPECT_EQ(inked(wnd->grab().toImage()), 0);
 }

@@ -1,0 +1,198 @@
+#include "EdFooterWnd.h"
+
+#include "3PMemDC.h"
+#include "EdDeviceMessages.h"
+#include "EdFrameCommands.h"
+#include "EdFrameServices.h"
+#include "EdImgButton.h"
+#include "EdImgPower.h"
+
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+namespace {
+enum Text { kMinutes, kLinkToInformation, kPresetButton, kAutoPowerOff };
+
+CEdImgButton* MakeButton(QWidget* parent, int control, unsigned image)
+{
+    auto* button = new CEdImgButton(parent);
+    button->setObjectName(QString::number(control));
+    button->LoadImages(image, 3);
+    button->resize(button->GetFrameRect().size());
+    return button;
+}
+} // namespace
+
+CEdFooterWnd::CEdFooterWnd(QWidget* parent)
+    : QWidget(parent),
+      m_information(MakeButton(this, kInformationButton, 1003)),
+      m_indicator(new CEdImgPower(this)),
+      m_texts(DefaultTexts())
+{
+    for (int i = 0; i < kPresetCount; ++i) {
+        CEdImgButton* preset = MakeButton(this, kFirstPresetButton + i, 1004 + static_cast<unsigned>(i));
+        m_presets[static_cast<std::size_t>(i)] = preset;
+        connect(preset, &CEdImgButton::clicked, this, [this, i] { SelectMemory(i, false); });
+    }
+    m_indicator->setObjectName(QString::number(kMemoryIndicator));
+    m_indicator->LoadImage(1009);
+    m_indicator->SetNotify(true);
+    m_indicator->resize(m_indicator->GetFrameRect().size());
+    connect(m_indicator, &CEdImgPower::clicked, this,
+            [this] { ShowAutoPowerOffMenu(m_indicator->geometry().bottomLeft() + QPoint(0, 1)); });
+    connect(m_information, &CEdImgButton::clicked, this, [this] {
+        if (IEdFrameServices* frame = EdGetParentFrame(this))
+            frame->ShowAboutDialog();
+    });
+    ApplyTooltips();
+}
+
+QStringList CEdFooterWnd::DefaultTexts()
+{
+    return {QStringLiteral("minutes"), QStringLiteral("Link to information"), QStringLiteral("Preset button"),
+            QStringLiteral("Auto power-off")};
+}
+
+CEdImgButton* CEdFooterWnd::PresetButton(int memory) const
+{
+    return memory >= 0 && memory < kPresetCount ? m_presets[static_cast<std::size_t>(memory)] : nullptr;
+}
+
+void CEdFooterWnd::SetTexts(const QStringList& texts)
+{
+    const QStringList defaults = DefaultTexts();
+    for (qsizetype i = 0; i < m_texts.size(); ++i)
+        m_texts[i] = i < texts.size() && !texts[i].isNull() ? texts[i] : defaults[i];
+    ApplyTooltips();
+}
+
+void CEdFooterWnd::ApplyTooltips()
+{
+    m_indicator->setToolTip(m_texts[kAutoPowerOff]);
+    m_information->setToolTip(m_texts[kLinkToInformation]);
+    for (int i = 0; i < kPresetCount; ++i)
+        m_presets[static_cast<std::size_t>(i)]->setToolTip(m_texts[kPresetButton] + QStringLiteral(" %1").arg(i + 1));
+}
+
+void CEdFooterWnd::HighlightMemory(int memory)
+{
+    for (int i = 0; i < kPresetCount; ++i) {
+        m_presets[static_cast<std::size_t>(i)]->SetActive(i == memory);
+        m_presets[static_cast<std::size_t>(i)]->update();
+    }
+    m_indicator->SetFrame(memory);
+    m_indicator->update();
+}
+
+void CEdFooterWnd::SelectMemory(int memory, bool fromDevice)
+{
+    IEdFrameServices* frame = EdGetParentFrame(this);
+    if (!frame || (!fromDevice && !frame->EnsureDeviceReady()))
+        return;
+    HighlightMemory(memory);
+    frame->SelectUserMemory(memory, fromDevice);
+    SendMemorySelect();
+}
+
+void CEdFooterWnd::SendMemorySelect()
+{
+    if (IEdFrameServices* frame = EdGetParentFrame(this))
+        frame->Send(EdMakeUserMemorySelectMessage(frame->GetUserMemory()));
+}
+
+void CEdFooterWnd::SetAutoPowerOff(int index)
+{
+    IEdFrameServices* frame = EdGetParentFrame(this);
+    if (!frame || !frame->EnsureDeviceReady())
+        return;
+    frame->SetAutoPowerOff(index);
+    SendAutoPowerOff();
+}
+
+void CEdFooterWnd::SendAutoPowerOff()
+{
+    if (IEdFrameServices* frame = EdGetParentFrame(this))
+        frame->Send(EdMakeAutoPowerOffMessage(frame->GetAutoPowerOff()));
+}
+
+QMenu* CEdFooterWnd::MakeAutoPowerOffMenu(QWidget* owner) const
+{
+    IEdFrameServices* frame = EdGetParentFrame(this);
+    const int current = frame ? frame->GetAutoPowerOff() : -1;
+    const QString title = m_texts[kAutoPowerOff];
+    const QString minutes = m_texts[kMinutes];
+    const QString items[kAutoPowerOffChoices] = {
+        title + QStringLiteral(" : Off"), title + QStringLiteral(" : 30 ") + minutes,
+        title + QStringLiteral(" : 60 ") + minutes, title + QStringLiteral(" : 120 ") + minutes};
+    auto* menu = new QMenu(owner);
+    for (int i = 0; i < kAutoPowerOffChoices; ++i) {
+        QAction* action = menu->addAction(items[i]);
+        action->setCheckable(true);
+        action->setChecked(i == current);
+        action->setData(ID_AUTO_POWER_OFF_0 + i);
+        // The frame runs the command, as for any of its commands.
+        connect(action, &QAction::triggered, owner, [owner, command = ID_AUTO_POWER_OFF_0 + i] {
+            if (IEdFrameServices* services = EdGetParentFrame(owner))
+                services->ExecuteCommand(command);
+        });
+    }
+    return menu;
+}
+
+void CEdFooterWnd::ShowAutoPowerOffMenu(const QPoint& at)
+{
+    QMenu* menu = MakeAutoPowerOffMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->exec(mapToGlobal(at));
+}
+
+QRect CEdFooterWnd::AutoPowerOffArea() const
+{
+    const QRect last = m_presets.back()->geometry();
+    return QRect(last.topRight() + QPoint(1, 0), last.size());
+}
+
+void CEdFooterWnd::mousePressEvent(QMouseEvent* event)
+{
+    // Only a click on the footer itself: a press on the indicator also arrives here, as the
+    // indicator passes it on, and the indicator opens the menu on its own click.
+    const QRect area = AutoPowerOffArea();
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && area.contains(at) && !childAt(at)) {
+        ShowAutoPowerOffMenu(area.bottomLeft() + QPoint(0, 1));
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CEdFooterWnd::DrawBackground(QPainter& painter, const QRect& area)
+{
+    QLinearGradient gradient(0, area.top(), 0, area.bottom() + 1);
+    gradient.setColorAt(0, QColor(0xCD, 0xCD, 0xCD));
+    gradient.setColorAt(1, QColor(0xCC, 0xCC, 0xCC));
+    painter.fillRect(area, gradient);
+}
+
+void CEdFooterWnd::DrawExtra(QPainter&) {}
+
+void CEdFooterWnd::paintEvent(QPaintEvent* event)
+{
+    C3PMemDC dc(this, event->rect());
+    DrawBackground(dc.Painter(), rect());
+    DrawExtra(dc.Painter());
+}
+
+void CEdFooterWnd::resizeEvent(QResizeEvent*)
+{
+    const QRect client = rect();
+    m_information->move(client.topLeft());
+    const int c = client.left() + client.width() / 2;
+    const int w = m_presets[0]->width();
+    for (int i = 0; i < kPresetCount; ++i)
+        m_presets[static_cast<std::size_t>(i)]->move(c + (i - 3) * w, client.top());
+    m_indicator->move(c + 2 * w, client.top());
+    if (IEdFrameServices* frame = EdGetParentFrame(this))
+        HighlightMemory(frame->GetUserMemory());
+}
