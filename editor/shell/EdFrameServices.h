@@ -16,6 +16,9 @@ public:
     virtual void ShowScreen(int screen) = 0;
     virtual int GetScreen() const = 0;
     virtual int GetUserMemory() const = 0;
+    // Shows (5) or hides (0) the menu window's Previous button, the curve library's way back a
+    // page; true when the button was visible before.
+    virtual bool ShowMenuButton(int /*nCmdShow*/) { return false; }
 };
 
 // The frame hosting `widget`, or null when it is not shown inside one (a window tested alone).

@@ -40,6 +40,8 @@ QStringList EdRenumberUserFolder(const QString& folder);
 // of the factory normal curve (or, when that is missing, a default curve). Never overwrites an
 // existing file. Returns the new file name.
 QString EdCreateCurveFile(const QString& folder, const QString& lastFileName);
+// The same with the number given: makes User_<number>.tcv.
+QString EdCreateCurveFileNumbered(const QString& folder, int number);
 
 void EdLoadCurve(const QString& path, CEdTouchCurveData& curve);
 // Replaces the record of an existing file atomically: a crash or a full disk leaves the old
