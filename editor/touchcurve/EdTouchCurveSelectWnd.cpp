@@ -683,8 +683,9 @@ void CEdTouchCurveSelectWnd::KeyUp(QKeyEvent* event)
     default:
         return;
     }
-    // A quick tap can end before the page has scrolled; the move it made must still be sent.
-    if (!IsScrolling() || m_keyMovePending)
+    // Only a key that moved the choice sends, and it does so even when released before the page
+    // has finished scrolling.
+    if (m_keyMovePending)
         StartSendTimer();
     m_keyMovePending = false;
 }
