@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 
 namespace {
 constexpr int kInset = 3;
@@ -60,8 +61,11 @@ void DrawGraph(QPainter& painter, const QRect& graph, const CEdTouchCurveData& c
     painter.setPen(Colour(0xFFAAAAAA));
     for (int in : kInLabels) {
         const double x = GraphPoint(area, in, 0).x();
-        painter.drawText(QRectF(x - 10, area.bottom() + 1, 20, 9), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(in));
+        // The last label ends at the graph's edge instead of running off the tile.
+        const QRectF label = in == kMaxVelocity ? QRectF(x - 16, area.bottom() + 1, 20, 9)
+                                                : QRectF(x - 10, area.bottom() + 1, 20, 9);
+        const Qt::Alignment align = (in == kMaxVelocity ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
+        painter.drawText(label, QString::number(in), QTextOption(align));
     }
     for (int step = 0; step < 8; ++step) {
         const double y = area.bottom() - area.height() * step / 7;
@@ -141,7 +145,7 @@ void EdDrawCurveTile(QPainter& painter, const QRect& tile, const CEdTouchCurveDa
     const QString name = QFontMetrics(font).elidedText(curve.GetName().simplified(), Qt::ElideRight, nameRect.width());
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
 
-    const QRect graph(body.right() - 1 - kGraphWidth, nameBar.bottom() + 5, kGraphWidth, kGraphHeight);
+    const QRect graph(body.left() + 22, nameBar.bottom() + 5, kGraphWidth, kGraphHeight);
     DrawGraph(painter, graph, curve, state.chosen);
 
     if (state.hovered)
