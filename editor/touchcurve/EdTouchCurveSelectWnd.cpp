@@ -494,10 +494,15 @@ void CEdTouchCurveSelectWnd::ApplyLibraryCurve(const CEdTouchCurveData* source)
 
 bool CEdTouchCurveSelectWnd::SaveChosenEntry()
 {
+    return SaveEntry(GetChoice());
+}
+
+bool CEdTouchCurveSelectWnd::SaveEntry(int index)
+{
     if (!m_curve)
         return false;
     try {
-        return m_library.Save(GetChoice(), *m_curve, DemoMode());
+        return m_library.Save(index, *m_curve, DemoMode());
     } catch (const CEdFileException& error) {
         ReportFileError(error);
         return false;
@@ -866,6 +871,7 @@ void CEdTouchCurveSelectWnd::BeginRename()
     const int choice = GetChoice();
     if (IsRenaming() || !m_curve || !IsEditable(choice) || !EnsureReady())
         return;
+    m_renameIndex = choice;
     m_renameEdit = new CEdNameEdit(this);
     m_renameEdit->setObjectName(QStringLiteral("renameEdit"));
     m_renameEdit->setFont(EdUiFontPixels(12));
@@ -888,14 +894,15 @@ void CEdTouchCurveSelectWnd::EndRename()
     edit->hide();
     edit->deleteLater();
     setCursor(Qt::ArrowCursor);
-    CEdTouchCurveInfo* entry = GetSelectedEntry();
+    CEdTouchCurveInfo* entry = m_library.GetEntry(m_renameIndex);
     // An empty name would leave a tile nobody can tell apart: the old name stays.
     if (m_curve && entry && !text.trimmed().isEmpty() && text != m_curve->GetName() && EnsureReady()) {
         m_curve->SetName(text);
         entry->data->SetName(text);
         SendName();
     }
-    SaveChosenEntry();
+    SaveEntry(m_renameIndex);
+    m_renameIndex = -1;
     InvalidateTiles();
 }
 

@@ -140,6 +140,7 @@ private:
     void FindOrCreateChoice();
     // SaveCurrentCurve's work: true when a file was written; a file error is reported.
     bool SaveChosenEntry();
+    bool SaveEntry(int index);
     int NewEntryKind() const;
     void ReportFileError(const std::exception& error) const;
     void ReportSkippedFiles() const;
@@ -154,6 +155,8 @@ private:
     int m_scrollTarget = 0;
     CEdTouchCurveData::Table m_lastSent;
     QPointer<CEdNameEdit> m_renameEdit;
+    // The entry being renamed: the frame may switch the memory before the rename ends.
+    int m_renameIndex = -1;
     QStringList m_texts;
     // Known while no frame can be asked: during destruction the frame is already gone.
     mutable int m_memory = 0;

@@ -34,7 +34,7 @@ public:
     bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
     {
         sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), reconnectOnError});
-        return true;
+        return !failSends;
     }
     bool EnsureDeviceReady() override { return ready || demo; }
     bool IsDeviceReady() const override { return ready; }
@@ -51,6 +51,7 @@ public:
 
     bool ready = true;
     bool demo = false;
+    bool failSends = false;
     int memory = 0;
     int menuButton = -1;
     std::vector<int> screens;
@@ -296,6 +297,8 @@ TEST_F(SelectWnd, ArrowKeysMoveInColumnsAndScrollToTheChoicesPage)
     Key(Qt::Key_Right);
     EXPECT_EQ(window->GetChoice(), 9);
     EXPECT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
+    // Released before the page has scrolled, the move is still sent.
+    Send();
     // While the page scrolls, arrows are ignored.
     Key(Qt::Key_Up);
     EXPECT_EQ(window->GetChoice(), 9);
@@ -303,6 +306,7 @@ TEST_F(SelectWnd, ArrowKeysMoveInColumnsAndScrollToTheChoicesPage)
     EXPECT_EQ(window->GetCurrentPage(), 1);
     Key(Qt::Key_Down); // the end
     EXPECT_EQ(window->GetChoice(), 9);
+    EXPECT_FALSE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
     Key(Qt::Key_Left);
     EXPECT_EQ(window->GetChoice(), 6);
 }
@@ -367,6 +371,45 @@ TEST_F(SelectWnd, ChoosingATileSendsExactlyThatCurveAfterTheDelay)
     EXPECT_EQ(instrument.name, QStringLiteral("Full"));
     EXPECT_EQ(instrument.table, full);
     EXPECT_EQ(window->GetLastSent(), full);
+}
+
+TEST_F(SelectWnd, AFailedSendIsRepeatedInFullByTheNext)
+{
+    WriteFactory(7);
+    WriteUser(1);
+    LoadFactory(curve, 0);
+    Open();
+    Click(7);
+    frame->failSends = true;
+    Send();
+    EXPECT_EQ(window->GetLastSent(), FactoryTable(0));
+    frame->failSends = false;
+    frame->sent.clear();
+    ASSERT_TRUE(window->SendCurve());
+    Instrument instrument{FactoryName(0), FactoryTable(0)};
+    instrument.Apply(frame->sent);
+    EXPECT_EQ(instrument.table, UserTable(0));
+    EXPECT_EQ(window->GetLastSent(), UserTable(0));
+}
+
+TEST_F(SelectWnd, ASwitchOfMemoryEndsTheRenameOnTheCurveItBelongsTo)
+{
+    WriteFactory(7);
+    WriteUser(1);
+    LoadFactory(curve, 0);
+    Open();
+    Click(7);
+    window->OnRename();
+    window->GetRenameEdit()->setText(QStringLiteral("Typed"));
+    LoadFactory(other, 4);
+    frame->memory = 1;
+    window->SetCurve(&other, CEdTouchCurveSelectWnd::kMemorySwitched);
+    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_EQ(curve.GetName(), QStringLiteral("Typed"));
+    EXPECT_EQ(ReadFile(UserPath(0)).GetName(), QStringLiteral("Typed"));
+    EXPECT_EQ(other.GetName(), FactoryName(4));
+    // Memory 1's default entry (factory curve 3) keeps its name.
+    EXPECT_EQ(window->GetCurveAt(3)->GetName(), FactoryName(3));
 }
 
 TEST_F(SelectWnd, NothingHappensWhileTheInstrumentIsNotReady)
