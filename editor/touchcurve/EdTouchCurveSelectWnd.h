@@ -133,7 +133,6 @@ private:
     // Makes `index` the current memory's choice: the previous entry's file gets the memory's
     // curve, the memory takes the entry's, and the send is scheduled.
     void Choose(int index);
-    void AfterChoiceMoved(int kind);
     void StartSendTimer();
     void MoveChoice(CEdCurveLibrary::Move move);
     // Finds the entry equal to the memory's curve, or makes one; the choice becomes it.
