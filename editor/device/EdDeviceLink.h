@@ -42,6 +42,8 @@ public:
     // The instrument's ports showed up while not connected: connect and synchronise as the
     // connect dialog's Sync does (closing that dialog when it shows).
     virtual void OnDeviceAppeared() = 0;
+    // The user chose to work without the instrument.
+    virtual void OnDemoModeEntered() {}
     // Note-on or note-off from the instrument, packed as the library posts it.
     virtual void OnDeviceNote(std::uint32_t packed) = 0;
 };
@@ -80,7 +82,11 @@ public:
     bool IsConnected() const { return m_session.IsConnected(); }
     bool IsDeviceReady() const override { return m_session.IsDeviceReady(); }
     bool IsDemoMode() const { return m_session.IsDemoMode(); }
-    void EnterDemoMode() override { m_session.EnterDemoMode(); }
+    void EnterDemoMode() override
+    {
+        m_session.EnterDemoMode();
+        m_ui.OnDemoModeEntered();
+    }
 
     void ShowConnectDialog() override;
     void StartSynchronisation() override;

@@ -140,7 +140,8 @@ void CEdMainFrame::ShowAboutDialog() {}
 
 void CEdMainFrame::SelectPreviousCurve()
 {
-    // The selection screen's previous page of curve tiles comes with that screen.
+    if (CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd())
+        select->OnPreviousPage();
 }
 
 bool CEdMainFrame::ShowMenuButton(bool show)
@@ -274,6 +275,14 @@ bool CEdMainFrame::SendExitRequest()
 void CEdMainFrame::EnterDemoMode()
 {
     m_link.EnterDemoMode();
+}
+
+void CEdMainFrame::OnDemoModeEntered()
+{
+    // The demo works on scratch copies: the user's own curves leave the library for the run.
+    if (CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd())
+        select->RemoveUserCurves();
+    UpdateTitle();
 }
 
 void CEdMainFrame::DeleteDemoFolder()

@@ -127,6 +127,7 @@ protected:
     void OnDumpMemoryStored(int) override {}
     void OnDeviceStateChanged() override;
     void OnDeviceAppeared() override;
+    void OnDemoModeEntered() override;
     void OnDeviceNote(std::uint32_t packed) override { OnMidiInShort(packed); }
 
 private:

@@ -229,9 +229,14 @@ QStringList EdRenumberUserFolder(const QString& folder)
 
 QString EdCreateCurveFile(const QString& folder, const QString& lastFileName)
 {
+    return EdCreateCurveFileNumbered(folder, EdNextFileNumber(lastFileName));
+}
+
+QString EdCreateCurveFileNumbered(const QString& folder, int number)
+{
     if (folder.isEmpty())
         Fail(QStringLiteral("The curve folder is not available"), folder);
-    const QString name = EdUserFileName(EdNextFileNumber(lastFileName));
+    const QString name = EdUserFileName(number);
     const QString path = EdJoinPath(folder, name);
     if (QFileInfo::exists(path))
         Fail(QStringLiteral("The curve file exists already"), path);

@@ -50,6 +50,8 @@ QStringList EdRenumberUserFolder(const QString& folder);
 // of the factory normal curve (or, when that is missing, a default curve). Never overwrites an
 // existing file. Returns the new file name.
 QString EdCreateCurveFile(const QString& folder, const QString& lastFileName);
+// The same with the number given: makes User_<number>.tcv.
+QString EdCreateCurveFileNumbered(const QString& folder, int number);
 
 // A curve record as read from a file: besides a short or unreadable record, one whose points are
 // not each -1 or 0-127, or whose end points are missing, is refused. `curve` is unchanged then.

@@ -273,7 +273,7 @@ TEST_F(MainWindow, CtrlTabAndCtrlShiftTabCycleTheEditorScreens)
     }
 }
 
-TEST_F(MainWindow, PreviousButtonStaysAsItWasWhenCtrlTabGoesToTheSelection)
+TEST_F(MainWindow, PreviousButtonFollowsTheSelectionsPageWhenCtrlTabGoesToIt)
 {
     MakeSynchronisedFrame();
     CEdMenuWnd& menu = *frame->GetMenuWnd();
@@ -281,7 +281,9 @@ TEST_F(MainWindow, PreviousButtonStaysAsItWasWhenCtrlTabGoesToTheSelection)
     EXPECT_TRUE(frame->ShowMenuButton(true));
     Press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(frame->GetScreen(), 0);
-    EXPECT_FALSE(menu.PreviousButton()->isHidden());
+    // The library shows its first page: there is no page to go back to.
+    EXPECT_TRUE(menu.PreviousButton()->isHidden());
+    frame->ShowMenuButton(true);
     // Going to the offset screen hides it.
     Press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_TRUE(menu.PreviousButton()->isHidden());
@@ -434,9 +436,15 @@ TEST_F(MainWindow, ConnectDialogDimsTheWindowWithAChildOverlay)
     ASSERT_NE(overlay, nullptr);
     ASSERT_FALSE(dimmed.isNull());
     EXPECT_EQ(frame->findChild<CLightBoxDlg*>(), nullptr); // gone with the dialog
-    // The light window background is darker, but far from black.
-    const QPoint at(300, 200);
-    const int before = qGray(plain.pixel(at)), after = qGray(dimmed.pixel(at));
+    // The window as a whole is darker, but far from black.
+    const auto meanGray = [](const QImage& image) {
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                sum += qGray(image.pixel(x, y));
+        return sum / ((image.height() / 4) * (image.width() / 4));
+    };
+    const qint64 before = meanGray(plain), after = meanGray(dimmed);
     EXPECT_LT(after, before * 8 / 10);
     EXPECT_GT(after, before * 4 / 10);
 }
@@ -482,7 +490,7 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
     const QStringList select = windows.GetTouchCurveSelectWnd()->GetTexts();
     ASSERT_EQ(select.size(), 6);
     EXPECT_EQ(select[0], QStringLiteral("text 11")); // entry 14
-    EXPECT_TRUE(select[5].isNull());                 // entry 31
+    EXPECT_FALSE(select[5].isEmpty());               // entry 31: the default stays
     windows.Destroy();
     EXPECT_EQ(windows.GetMenuWnd(), nullptr);
     EXPECT_TRUE(frame.children().isEmpty());
