@@ -430,8 +430,10 @@ TEST_F(CurveEditWnd, RenameSendsTheNameOnlyWhenItChanged)
 
 TEST_F(CurveEditWnd, AClickElsewhereOrACommandClosesTheRename)
 {
-    w->OnF2();
+    // A click on the name opens the field over it.
+    QTest::mouseClick(w->GetNameText(), Qt::LeftButton);
     ASSERT_NE(w->GetNameEdit(), nullptr);
+    EXPECT_EQ(w->GetNameEdit()->geometry(), w->GetNameText()->geometry().adjusted(1, 1, -2, -2));
     QTest::keyClicks(w->GetNameEdit(), QStringLiteral("Mine"));
     Click(w, QPoint(300, 20));
     EXPECT_EQ(w->GetNameEdit(), nullptr);
