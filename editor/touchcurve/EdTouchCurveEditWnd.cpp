@@ -43,6 +43,7 @@ constexpr int kGraphTop = 48;
 constexpr int kPanelTop = 54;
 constexpr int kPanelWidth = 447;
 constexpr int kGraphRepaintMargin = 6;
+constexpr int kMaxPaintRects = 4;
 constexpr int kFirstEntry = 0;
 constexpr int kLastEntry = CEdTouchCurveData::kEntryCount - 1;
 
@@ -439,13 +440,25 @@ void CEdTouchCurveEditWnd::EnsureBackdrop()
 void CEdTouchCurveEditWnd::paintEvent(QPaintEvent* event)
 {
     EnsureBackdrop();
-    C3PMemDC dc(this, event->rect());
+    // A drag repaints the plot and the read-out's numbers: painted one rectangle at a time, each
+    // with a plain rectangular clip, instead of once under a clip region.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= kMaxPaintRects) {
+        for (const QRect& rect : region)
+            PaintRect(rect);
+    } else {
+        PaintRect(event->rect());
+    }
+}
+
+void CEdTouchCurveEditWnd::PaintRect(const QRect& rect)
+{
+    C3PMemDC dc(this, rect);
     QPainter& painter = dc.Painter();
     const QRect area = dc.GetRect();
     const qreal ratio = devicePixelRatioF();
     painter.drawPixmap(area, m_painter.Backdrop(), QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    const QPoint panel = GetPositionPanelOrigin();
-    if (area.intersects(CEdCurveGraphPainter::PositionValuesRect(panel)))
+    if (area.intersects(CEdCurveGraphPainter::PositionValuesRect(GetPositionPanelOrigin())))
         DrawPositionPanel(painter);
     const EdGraphRect plot = GetPlotRect();
     const QRect graph = QRect(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom))

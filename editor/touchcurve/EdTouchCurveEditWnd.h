@@ -168,6 +168,7 @@ private:
     void OnLeftButtonUp(QPoint point);
     void SendKeyEdit();
     void EnsureBackdrop();
+    void PaintRect(const QRect& rect);
     void ApplyTexts();
     void LayoutControls();
 
