@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class CEdEditorStatic;
+
+// The frame of the curve plot. It paints nothing and lets the mouse through: the editor window
+// beneath draws the whole graph; the plot child only marks where.
+class CEdTouchCurveGraph : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPlotLeft = 77;
+    static constexpr int kPlotTop = 18;
+    static constexpr int kPlotRightMargin = 55;
+    static constexpr int kPlotBottomMargin = 33;
+
+    explicit CEdTouchCurveGraph(QWidget* parent = nullptr);
+
+    CEdEditorStatic* Plot() const { return m_plot; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CEdEditorStatic* m_plot;
+};
