@@ -1,11 +1,11 @@
 #include "CTessarineEventManager.h"
-#include "CTessarineMidiIn.h"
-#include "CTessarineOutputDeviceMgr.h"
-#include "CTessarineSequencer.h"
-#include "CTessarineTimer.h"
 #include "TessarineApiGuard.h"
 #include "TessarineContext.h"
-#include "TessarineSmfLoaderGlobal.h"
+#include "input/CTessarineMidiIn.h"
+#include "output/CTessarineOutputDeviceMgr.h"
+#include "sequencer/CTessarineSequencer.h"
+#include "sequencer/CTessarineTimer.h"
+#include "smf/TessarineSmfLoaderGlobal.h"
 
 #include <new>
 

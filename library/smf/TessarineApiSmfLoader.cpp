@@ -1,9 +1,9 @@
 #include "CTessarineEventManager.h"
 #include "CTessarineSmfLoader.h"
-#include "TessarineApiGuard.h"
 #include "TessarineLoaderUi.h"
 #include "TessarineSmfLoaderGlobal.h"
-#include "TessarineText.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineText.h"
 
 #include <fstream>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "TessarineApiGuard.h"
-#include "TessarineErrors.h"
-#include "TessarineWait.h"
-#include "ports/PortLayerChoice.h"
+#include "PortLayerChoice.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineErrors.h"
+#include "core/TessarineWait.h"
 
 using namespace tessarine;
 

@@ -1,6 +1,6 @@
 #include "CTessarineMidiOut.h"
 
-#include "TessarineWait.h"
+#include "core/TessarineWait.h"
 #include "ports/PortLayerChoice.h"
 
 CTessarineMidiOut::CTessarineMidiOut(std::int32_t deviceId) : m_deviceId(deviceId) {}

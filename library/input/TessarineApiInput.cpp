@@ -1,6 +1,6 @@
 #include "CTessarineMidiIn.h"
-#include "TessarineApiGuard.h"
-#include "TessarineContext.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineContext.h"
 
 using namespace tessarine;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTessarineMidiDevice.h"
-#include "TessarineTarget.h"
+#include "core/TessarineTarget.h"
 
 #include <atomic>
 #include <cstdint>
