@@ -4,8 +4,9 @@
 //
 // Every exported function is called from one thread (the caller's GUI thread). MIDI input is
 // delivered by the port layer on a thread of its own and reaches the caller only through the
-// post function of its target record. No exception leaves the library: functions that can fail
-// return 0 or one of the TESSARINEERR_ codes.
+// post function of its target record; a SysEx message that waited for the buffer is posted from
+// inside tsrMidiInPrepareHeader, on the caller's thread. No exception leaves the library:
+// functions that can fail return 0 or one of the TESSARINEERR_ codes.
 
 #include "TessarineExport.h"
 
@@ -69,9 +70,11 @@ struct tagTESSARINEMIDIHDR
     std::uint32_t dwFlags;
 };
 
-// Where MIDI input goes. pfnPost runs on the port layer's input thread: it must only queue the
-// message for the caller's own thread (never call back into the library) and return non-zero
-// when it did. A SysEx header whose post failed is taken back at once.
+// Where MIDI input goes. pfnPost runs on the port layer's input thread, and also on the caller's
+// thread inside tsrMidiInPrepareHeader when a queued SysEx message is handed out there; the two
+// may overlap (a short message arriving meanwhile). It must only queue the message for the
+// caller's own thread (never call back into the library) and return non-zero when it did. A SysEx
+// header whose post failed is taken back at once.
 struct tagTESSARINETARGET
 {
     int (*pfnPost)(void* pContext, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -186,7 +189,8 @@ TESSARINE_API std::int32_t tsrMidiOutLongMsg(const std::uint8_t* pData, std::uin
 // Input
 TESSARINE_API std::int32_t tsrMidiInOpen(std::int32_t deviceId);
 TESSARINE_API std::int32_t tsrMidiInClose();
-// Gives the SysEx header back after a WM_MIDIIN_SYSEX; the next queued SysEx is posted at once.
+// Gives the SysEx header back after a WM_MIDIIN_SYSEX; the next queued SysEx is posted at once,
+// through the target's post function on the calling thread, before this returns.
 TESSARINE_API std::int32_t tsrMidiInPrepareHeader();
 TESSARINE_API std::intptr_t tsrMidiInEnablePostMessage(std::intptr_t value);
 // SysEx messages lost to a full queue since the input object was made.

@@ -1,5 +1,6 @@
 #include "TessarineTestSupport.h"
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -104,6 +105,25 @@ TEST_F(TessarineInput, sysex_waits_for_the_give_back_and_arrives_in_order)
     EXPECT_EQ(tsrMidiInPrepareHeader(), 0);
     m_in.Send(SysEx(0x04));
     EXPECT_EQ(TakeSysEx(), SysEx(0x04));
+}
+
+TEST_F(TessarineInput, a_queued_sysex_is_posted_from_inside_prepare_header_on_the_callers_thread)
+{
+    m_in.Send(SysEx(0x01));
+    m_in.Send(SysEx(0x02));
+    ASSERT_TRUE(m_in.WaitDelivered());
+    PostedMessage posted;
+    ASSERT_TRUE(m_target.Take(posted));
+    EXPECT_NE(posted.thread, std::this_thread::get_id()) << "the first one comes from the input thread";
+    ASSERT_EQ(m_target.Pending(), 0u);
+
+    ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+    // Already there when the call returns: nothing to wait for.
+    ASSERT_EQ(m_target.Pending(), 1u);
+    ASSERT_TRUE(m_target.Take(posted, std::chrono::milliseconds(0)));
+    EXPECT_EQ(posted.message, WM_MIDIIN_SYSEX);
+    EXPECT_EQ(posted.thread, std::this_thread::get_id());
+    EXPECT_EQ(HeaderBytes(posted.wParam), SysEx(0x02));
 }
 
 TEST_F(TessarineInput, a_full_queue_drops_and_counts)
