@@ -133,11 +133,15 @@ typedef void (*TessarineWaitFunction)(std::uint32_t milliseconds, void* pContext
 
 // The timer's clock: pfnNow returns steady milliseconds (wrapping); wMinimumPeriod is the
 // shortest period the timer may run at (as a system's timer capabilities would say).
+// pfnAwaitTick, when set, replaces the timer thread's wait for its next period (tests step the
+// timer by hand with it): it returns non-zero to run one tick now, or 0 to let the thread see
+// whether it is being stopped and call again; it must return within a few milliseconds.
 struct tagTESSARINETIMERSOURCE
 {
     std::uint32_t (*pfnNow)(void* pContext);
     void* pContext;
     std::uint16_t wMinimumPeriod;
+    std::int32_t (*pfnAwaitTick)(void* pContext, std::uint16_t period);
 };
 
 // The loader's user interface, installed by the caller (the library has none). Without a
