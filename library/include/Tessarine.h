@@ -50,15 +50,17 @@ inline constexpr std::size_t TESSARINEERR_NAME_SLOT = 64;
 inline constexpr std::uint32_t WM_MIDIIN_SHORT = 0x4280;
 inline constexpr std::uint32_t WM_MIDIIN_SYSEX = 0x4281;
 
-// The one SysEx input buffer; longer messages are cut to this size.
+// The one SysEx input buffer; longer messages are cut to this size (and flagged, counted).
 inline constexpr std::uint32_t TESSARINE_SYSEX_BUFFER_SIZE = 1024;
 // SysEx messages that arrive while the buffer is handed out wait in a queue of this length;
-// beyond it they are dropped and counted (tsrMidiInGetDroppedSysExCount).
+// beyond it they are dropped and counted (tsrMidiInGetDroppedSysExCount, tsrMidiInGetSysExLoss).
 inline constexpr std::uint32_t TESSARINE_SYSEX_QUEUE_LENGTH = 256;
 
 inline constexpr std::uint32_t TESSARINE_MHDR_DONE = 0x1;
 inline constexpr std::uint32_t TESSARINE_MHDR_PREPARED = 0x2;
 inline constexpr std::uint32_t TESSARINE_MHDR_INQUEUE = 0x4;
+// In a handed-out SysEx header: the message was longer than the buffer and its end is missing.
+inline constexpr std::uint32_t TESSARINE_MHDR_TRUNCATED = 0x100;
 
 // The SysEx buffer handed to the target with WM_MIDIIN_SYSEX. It belongs to the library; the
 // target reads lpData[0 .. dwBytesRecorded) until it calls tsrMidiInPrepareHeader.
@@ -199,6 +201,12 @@ TESSARINE_API std::int32_t tsrMidiInPrepareHeader();
 TESSARINE_API std::intptr_t tsrMidiInEnablePostMessage(std::intptr_t value);
 // SysEx messages lost to a full queue since the input object was made.
 TESSARINE_API std::uint32_t tsrMidiInGetDroppedSysExCount();
+// SysEx input that did not arrive whole since tsrCreate (kept across tsrFinalize/tsrInitialize):
+// *lost counts messages that never reached the target (posting off, post refused, still queued
+// when the port closed, full queue), *cut those that reached it cut to the buffer (flagged
+// TESSARINE_MHDR_TRUNCATED). Either pointer may be null. TESSARINEERR_NO_ERROR, or
+// TESSARINEERR_MIDI_IN_OPEN (counters written as 0) when there is no context.
+TESSARINE_API std::int32_t tsrMidiInGetSysExLoss(std::uint32_t* lost, std::uint32_t* cut);
 
 // Sequencer and timer
 // Takes effect for a timer started afterwards; null restores the steady clock and 1 ms.

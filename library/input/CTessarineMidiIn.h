@@ -64,13 +64,22 @@ private:
         std::array<std::uint8_t, TESSARINE_SYSEX_BUFFER_SIZE> buffer{};
     };
 
+    // A message waiting for the buffer, already cut to its size.
+    struct Waiting
+    {
+        std::vector<std::uint8_t> bytes;
+        bool cut = false;
+    };
+
     static std::deque<std::unique_ptr<SysExHeader>>& retiredHeaders();
 
     void onShortMessage(std::uint32_t packed) override;
     void onSysEx(std::span<const std::uint8_t> message) override;
 
     // With m_mutex held: copy the message in and mark the buffer handed out.
-    tagTESSARINEMIDIHDR* handOutLocked(std::span<const std::uint8_t> message);
+    tagTESSARINEMIDIHDR* handOutLocked(std::span<const std::uint8_t> message, bool cut);
+    // Posts a handed-out header and counts what did not arrive whole; true when it was taken.
+    bool post(tagTESSARINEMIDIHDR* header, bool cut);
     // Arms the buffer, or hands out the next queued message.
     void giveBack();
     void releaseHeader();
@@ -83,5 +92,5 @@ private:
     std::mutex m_mutex; // guards the buffer and the queue against the input thread
     std::unique_ptr<SysExHeader> m_pHeader;
     bool m_armed = false;
-    std::deque<std::vector<std::uint8_t>> m_waiting;
+    std::deque<Waiting> m_waiting;
 };
