@@ -43,7 +43,7 @@ TEST_F(TessarineLifecycle, output_that_does_not_open_gives_11_with_the_input_lef
 {
     m_out.RefuseOpen();
     EXPECT_EQ(tsrInitialize(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
-    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(19, 500));
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
     EXPECT_EQ(m_in.GetTotalOpenCount(), 0);
     EXPECT_EQ(tsrFinalize(), 0);
 }
