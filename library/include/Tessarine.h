@@ -251,5 +251,9 @@ TESSARINE_API std::int32_t tsrGetPortLayer();
 TESSARINE_API const char* tsrGetPortLayerName();
 // Null restores real waiting.
 TESSARINE_API void tsrSetWaitFunction(TessarineWaitFunction pfnWait, void* pContext);
+// 1 while the output and the input are open on ports that still exist, else 0 (also when not
+// initialised). One cheap query of the MIDI system per port, meant for a check about once a
+// second; sends into a port that has gone fail as well.
+TESSARINE_API std::int32_t tsrMidiIsDeviceAlive();
 
 } // extern "C"

@@ -39,6 +39,8 @@ public:
     void PrepareHeader();
 
     bool IsOpen() const { return m_handle != nullptr; }
+    // True while open on a port that still exists.
+    bool IsPortPresent() const { return m_handle && m_handle->isPresent(); }
     bool IsStarted() const { return m_started.load() != 0; }
     std::int32_t GetDeviceId() const { return m_deviceId; }
     std::uint32_t GetDroppedSysExCount() const { return m_dropped.load(); }

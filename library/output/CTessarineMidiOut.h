@@ -33,6 +33,8 @@ public:
     void LongMsg(const std::uint8_t* data, std::uint32_t length);
 
     bool IsOpen() const { return m_handle != nullptr; }
+    // True while open on a port that still exists.
+    bool IsPortPresent() const { return m_handle && m_handle->isPresent(); }
     std::int32_t GetDeviceId() const { return m_deviceId; }
 
 private:
