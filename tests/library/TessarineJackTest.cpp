@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -183,6 +184,36 @@ TEST_F(TessarineJack, second_initialize_keeps_one_client_per_port)
     const auto before = TakeThroughMarker();
     ASSERT_TRUE(before.has_value());
     EXPECT_TRUE(before->empty()) << "one input delivers each note once";
+}
+
+TEST_F(TessarineJack, a_peer_that_goes_is_noticed_and_one_that_comes_back_is_opened_after_reinitialising)
+{
+    auto peer = std::make_unique<JackPeer>();
+    const tagTESSARINETARGET target = m_target.Record();
+    const auto connect = [&] {
+        tsrPreInitialize();
+        return tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"), tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"));
+    };
+    ASSERT_EQ(connect(), 0);
+    tsrMidiInEnablePostMessage(1);
+    WaitForLink(*peer);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+
+    peer.reset();
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+    const Bytes sysex{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), TESSARINEERR_MIDI_OUT_SHORTMSG);
+    EXPECT_EQ(tsrMidiOutLongMsg(sysex.data(), static_cast<std::uint32_t>(sysex.size())), TESSARINEERR_MIDI_OUT_LONGMSG);
+    EXPECT_EQ(tsrFinalize(), 0);
+
+    // The same names again, from a new client: enumeration sees it, the new ports open.
+    peer = std::make_unique<JackPeer>();
+    ASSERT_EQ(connect(), 0);
+    WaitForLink(*peer);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+    EXPECT_EQ(tsrMidiOutLongMsg(sysex.data(), static_cast<std::uint32_t>(sysex.size())), 0);
+    EXPECT_EQ(peer->Received(1), std::vector<Bytes>{sysex});
+    EXPECT_EQ(tsrFinalize(), 0);
 }
 
 } // namespace
