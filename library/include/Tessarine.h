@@ -228,8 +228,14 @@ TESSARINE_API std::int32_t tsrSeqIsRunning();
 TESSARINE_API std::int32_t tsrSeqGetPlayError();
 
 // Standard MIDI File loader
+// The largest file the loader takes: loaded events take about 14 times the file's size, and a
+// firmware image is far smaller.
+inline constexpr std::size_t TESSARINE_SMF_MAX_BYTES = 16 * 1024 * 1024;
+// Only a regular file of at most TESSARINE_SMF_MAX_BYTES opens; anything else fails as a file that
+// cannot be opened does.
 TESSARINE_API std::int32_t tsrSmfLoaderOpen(const wchar_t* pPath);
-// The bytes are read during the call only.
+// The bytes are read during the call only; more than TESSARINE_SMF_MAX_BYTES fail as too big a
+// file does.
 TESSARINE_API std::int32_t tsrSmfLoaderOpenWithMem(const void* pData, std::size_t size);
 TESSARINE_API void tsrSmfLoaderLoad(CTessarineEventManager* pManager);
 TESSARINE_API void tsrSmfLoaderClose();
