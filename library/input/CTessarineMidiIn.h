@@ -18,8 +18,10 @@
 // it is handed out waits in a bounded queue and is handed out on the give-back; a full queue
 // drops and counts. A buffer still handed out when the port closes is kept, not freed, until the
 // target gives it back or the library is destroyed, so the target never reads freed memory.
+// Every message that does not reach the target whole is counted (TessarineSysExLoss).
 //
-// The port layer calls the sink on its own thread; everything else runs on the caller's thread.
+// The port layer calls the sink on its own thread; everything else runs on the caller's thread,
+// which also posts a queued message when it gives the buffer back.
 class CTessarineMidiIn : private tessarine::InputSink
 {
 public:
