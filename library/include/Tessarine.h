@@ -4,8 +4,9 @@
 //
 // Every exported function is called from one thread (the caller's GUI thread). MIDI input is
 // delivered by the port layer on a thread of its own and reaches the caller only through the
-// post function of its target record. No exception leaves the library: functions that can fail
-// return 0 or one of the TESSARINEERR_ codes.
+// post function of its target record; a SysEx message that waited for the buffer is posted from
+// inside tsrMidiInPrepareHeader, on the caller's thread. No exception leaves the library:
+// functions that can fail return 0 or one of the TESSARINEERR_ codes.
 
 #include "TessarineExport.h"
 
@@ -49,15 +50,17 @@ inline constexpr std::size_t TESSARINEERR_NAME_SLOT = 64;
 inline constexpr std::uint32_t WM_MIDIIN_SHORT = 0x4280;
 inline constexpr std::uint32_t WM_MIDIIN_SYSEX = 0x4281;
 
-// The one SysEx input buffer; longer messages are cut to this size.
+// The one SysEx input buffer; longer messages are cut to this size (and flagged, counted).
 inline constexpr std::uint32_t TESSARINE_SYSEX_BUFFER_SIZE = 1024;
 // SysEx messages that arrive while the buffer is handed out wait in a queue of this length;
-// beyond it they are dropped and counted (tsrMidiInGetDroppedSysExCount).
+// beyond it they are dropped and counted (tsrMidiInGetDroppedSysExCount, tsrMidiInGetSysExLoss).
 inline constexpr std::uint32_t TESSARINE_SYSEX_QUEUE_LENGTH = 256;
 
 inline constexpr std::uint32_t TESSARINE_MHDR_DONE = 0x1;
 inline constexpr std::uint32_t TESSARINE_MHDR_PREPARED = 0x2;
 inline constexpr std::uint32_t TESSARINE_MHDR_INQUEUE = 0x4;
+// In a handed-out SysEx header: the message was longer than the buffer and its end is missing.
+inline constexpr std::uint32_t TESSARINE_MHDR_TRUNCATED = 0x100;
 
 // The SysEx buffer handed to the target with WM_MIDIIN_SYSEX. It belongs to the library; the
 // target reads lpData[0 .. dwBytesRecorded) until it calls tsrMidiInPrepareHeader.
@@ -69,9 +72,11 @@ struct tagTESSARINEMIDIHDR
     std::uint32_t dwFlags;
 };
 
-// Where MIDI input goes. pfnPost runs on the port layer's input thread: it must only queue the
-// message for the caller's own thread (never call back into the library) and return non-zero
-// when it did. A SysEx header whose post failed is taken back at once.
+// Where MIDI input goes. pfnPost runs on the port layer's input thread, and also on the caller's
+// thread inside tsrMidiInPrepareHeader when a queued SysEx message is handed out there; the two
+// may overlap (a short message arriving meanwhile). It must only queue the message for the
+// caller's own thread (never call back into the library) and return non-zero when it did. A SysEx
+// header whose post failed is taken back at once.
 struct tagTESSARINETARGET
 {
     int (*pfnPost)(void* pContext, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -130,11 +135,15 @@ typedef void (*TessarineWaitFunction)(std::uint32_t milliseconds, void* pContext
 
 // The timer's clock: pfnNow returns steady milliseconds (wrapping); wMinimumPeriod is the
 // shortest period the timer may run at (as a system's timer capabilities would say).
+// pfnAwaitTick, when set, replaces the timer thread's wait for its next period (tests step the
+// timer by hand with it): it returns non-zero to run one tick now, or 0 to let the thread see
+// whether it is being stopped and call again; it must return within a few milliseconds.
 struct tagTESSARINETIMERSOURCE
 {
     std::uint32_t (*pfnNow)(void* pContext);
     void* pContext;
     std::uint16_t wMinimumPeriod;
+    std::int32_t (*pfnAwaitTick)(void* pContext, std::uint16_t period);
 };
 
 // The loader's user interface, installed by the caller (the library has none). Without a
@@ -186,11 +195,18 @@ TESSARINE_API std::int32_t tsrMidiOutLongMsg(const std::uint8_t* pData, std::uin
 // Input
 TESSARINE_API std::int32_t tsrMidiInOpen(std::int32_t deviceId);
 TESSARINE_API std::int32_t tsrMidiInClose();
-// Gives the SysEx header back after a WM_MIDIIN_SYSEX; the next queued SysEx is posted at once.
+// Gives the SysEx header back after a WM_MIDIIN_SYSEX; the next queued SysEx is posted at once,
+// through the target's post function on the calling thread, before this returns.
 TESSARINE_API std::int32_t tsrMidiInPrepareHeader();
 TESSARINE_API std::intptr_t tsrMidiInEnablePostMessage(std::intptr_t value);
 // SysEx messages lost to a full queue since the input object was made.
 TESSARINE_API std::uint32_t tsrMidiInGetDroppedSysExCount();
+// SysEx input that did not arrive whole since tsrCreate (kept across tsrFinalize/tsrInitialize):
+// *lost counts messages that never reached the target (posting off, post refused, still queued
+// when the port closed, full queue), *cut those that reached it cut to the buffer (flagged
+// TESSARINE_MHDR_TRUNCATED). Either pointer may be null. TESSARINEERR_NO_ERROR, or
+// TESSARINEERR_MIDI_IN_OPEN (counters written as 0) when there is no context.
+TESSARINE_API std::int32_t tsrMidiInGetSysExLoss(std::uint32_t* lost, std::uint32_t* cut);
 
 // Sequencer and timer
 // Takes effect for a timer started afterwards; null restores the steady clock and 1 ms.
@@ -212,8 +228,14 @@ TESSARINE_API std::int32_t tsrSeqIsRunning();
 TESSARINE_API std::int32_t tsrSeqGetPlayError();
 
 // Standard MIDI File loader
+// The largest file the loader takes: loaded events take about 14 times the file's size, and a
+// firmware image is far smaller.
+inline constexpr std::size_t TESSARINE_SMF_MAX_BYTES = 16 * 1024 * 1024;
+// Only a regular file of at most TESSARINE_SMF_MAX_BYTES opens; anything else fails as a file that
+// cannot be opened does.
 TESSARINE_API std::int32_t tsrSmfLoaderOpen(const wchar_t* pPath);
-// The bytes are read during the call only.
+// The bytes are read during the call only; more than TESSARINE_SMF_MAX_BYTES fail as too big a
+// file does.
 TESSARINE_API std::int32_t tsrSmfLoaderOpenWithMem(const void* pData, std::size_t size);
 TESSARINE_API void tsrSmfLoaderLoad(CTessarineEventManager* pManager);
 TESSARINE_API void tsrSmfLoaderClose();
@@ -235,5 +257,9 @@ TESSARINE_API std::int32_t tsrGetPortLayer();
 TESSARINE_API const char* tsrGetPortLayerName();
 // Null restores real waiting.
 TESSARINE_API void tsrSetWaitFunction(TessarineWaitFunction pfnWait, void* pContext);
+// 1 while the output and the input are open on ports that still exist, else 0 (also when not
+// initialised). One cheap query of the MIDI system per port, meant for a check about once a
+// second; sends into a port that has gone fail as well.
+TESSARINE_API std::int32_t tsrMidiIsDeviceAlive();
 
 } // extern "C"

@@ -46,6 +46,9 @@ public:
     virtual bool sendShort(std::uint32_t packed) = 0;
     // The bytes are copied or sent before it returns.
     virtual bool sendLong(std::span<const std::uint8_t> message) = 0;
+    // True while the port it was opened on still exists; may be called from another thread
+    // than the sends.
+    virtual bool isPresent() = 0;
 };
 
 class InputPort
@@ -63,6 +66,8 @@ public:
     virtual bool stop() = 0;
     // False leaves the port open; the caller may try again.
     virtual bool close() = 0;
+    // True while the port it was opened on still exists.
+    virtual bool isPresent() = 0;
 };
 
 class PortLayer

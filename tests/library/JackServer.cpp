@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,8 +62,8 @@ bool anyJackdRunning()
 
 // Servers killed without their clean-up leave their entry in JACK's shared server table, which
 // has room for eight; an entry is only reclaimed by a server of the same name. Names are taken
-// from a few fixed slots for that reason, and with no server running at all the leftovers of
-// earlier runs are removed.
+// from a few fixed slots for that reason (a name per process would fill the table), and with no
+// server running at all the leftovers of earlier runs are removed.
 void removeLeftoversWhenIdle()
 {
     if (anyJackdRunning())
@@ -78,6 +79,23 @@ void removeLeftoversWhenIdle()
     ::closedir(shm);
 }
 
+// A slot is taken with a lock on a file of its own. The lock belongs to the open file, which the
+// jackd child inherits, so it is released only once the test process and its server are both
+// gone (SIGKILL included): a test never starts on, or reaches, a server another test owns.
+int lockSlot(int slot)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovin-jack-test-" + std::to_string(slot) + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 std::unique_ptr<JackServer> JackServer::Start(std::string& whyNot)
@@ -89,18 +107,30 @@ std::unique_ptr<JackServer> JackServer::Start(std::string& whyNot)
     }
     removeLeftoversWhenIdle();
     ::setenv("JACK_NO_START_SERVER", "1", 1);
-    // A slot whose server is alive (another test program right now) makes jackd exit: next slot.
+    // A slot locked by another test process is in use: next slot.
+    whyNot = "every JACK test slot is in use";
     for (int slot = 0; slot < 6; ++slot) {
+        const int lock = lockSlot(slot);
+        if (lock < 0)
+            continue;
         const std::string name = "tovin-test-" + std::to_string(slot);
-        if (auto server = StartNamed(jackd, name, whyNot))
+        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        // A server of that name without the lock is nobody's (started by hand, or one that
+        // closed its descriptors): leave it alone.
+        if (serverAnswers()) {
+            ::close(lock);
+            continue;
+        }
+        if (auto server = StartNamed(jackd, name, lock, whyNot))
             return server;
+        ::close(lock);
     }
     return nullptr;
 }
 
-std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, const std::string& name, std::string& whyNot)
+std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, const std::string& name, int slotLock,
+                                                   std::string& whyNot)
 {
-    ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
 
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -117,7 +147,8 @@ std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, con
                 "256", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::unique_ptr<JackServer> server(new JackServer(pid));
+    // The caller closes the lock when no server comes up.
+    std::unique_ptr<JackServer> server(new JackServer(pid, -1));
 
     // jackd is ready after about 0.3 s; poll it rather than guess.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -128,8 +159,10 @@ std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, con
             whyNot = "jackd exited at start (status " + std::to_string(status) + ")";
             return nullptr;
         }
-        if (serverAnswers())
+        if (serverAnswers()) {
+            server->m_slotLock = slotLock;
             return server;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     whyNot = "jackd did not answer within 5 s";
@@ -137,6 +170,14 @@ std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, con
 }
 
 JackServer::~JackServer()
+{
+    stopServer();
+    // The server is gone: the slot is free for the next test process.
+    if (m_slotLock >= 0)
+        ::close(m_slotLock);
+}
+
+void JackServer::stopServer()
 {
     if (m_pid <= 0)
         return;

@@ -7,7 +7,8 @@
 
 // A JACK server of the test's own (dummy driver, no sound hardware, no realtime), reached by
 // the clients of this process through JACK_DEFAULT_SERVER. Killed when destroyed, and with the
-// test process if that dies first.
+// test process if that dies first. No other test process reaches it: its name slot is locked
+// until both this process and the server are gone.
 class JackServer
 {
 public:
@@ -19,7 +20,11 @@ public:
     JackServer& operator=(const JackServer&) = delete;
 
 private:
-    explicit JackServer(pid_t pid) : m_pid(pid) {}
-    static std::unique_ptr<JackServer> StartNamed(const std::string& jackd, const std::string& name, std::string& whyNot);
+    JackServer(pid_t pid, int slotLock) : m_pid(pid), m_slotLock(slotLock) {}
+    static std::unique_ptr<JackServer> StartNamed(const std::string& jackd, const std::string& name, int slotLock,
+                                                  std::string& whyNot);
+    void stopServer();
+
     pid_t m_pid;
+    int m_slotLock; // held open while the slot is ours
 };

@@ -1,5 +1,6 @@
 #include "TessarineTestSupport.h"
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,6 +107,25 @@ TEST_F(TessarineInput, sysex_waits_for_the_give_back_and_arrives_in_order)
     EXPECT_EQ(TakeSysEx(), SysEx(0x04));
 }
 
+TEST_F(TessarineInput, a_queued_sysex_is_posted_from_inside_prepare_header_on_the_callers_thread)
+{
+    m_in.Send(SysEx(0x01));
+    m_in.Send(SysEx(0x02));
+    ASSERT_TRUE(m_in.WaitDelivered());
+    PostedMessage posted;
+    ASSERT_TRUE(m_target.Take(posted));
+    EXPECT_NE(posted.thread, std::this_thread::get_id()) << "the first one comes from the input thread";
+    ASSERT_EQ(m_target.Pending(), 0u);
+
+    ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+    // Already there when the call returns: nothing to wait for.
+    ASSERT_EQ(m_target.Pending(), 1u);
+    ASSERT_TRUE(m_target.Take(posted, std::chrono::milliseconds(0)));
+    EXPECT_EQ(posted.message, WM_MIDIIN_SYSEX);
+    EXPECT_EQ(posted.thread, std::this_thread::get_id());
+    EXPECT_EQ(HeaderBytes(posted.wParam), SysEx(0x02));
+}
+
 TEST_F(TessarineInput, a_full_queue_drops_and_counts)
 {
     m_in.Send(SysEx(0x00));
@@ -133,13 +153,143 @@ TEST_F(TessarineInput, a_post_that_fails_gives_the_buffer_back_at_once)
     EXPECT_EQ(TakeSysEx(), SysEx(0x02));
 }
 
-TEST_F(TessarineInput, sysex_longer_than_the_buffer_is_cut_to_1024_bytes)
+TEST_F(TessarineInput, sysex_longer_than_the_buffer_arrives_cut_to_1024_bytes_flagged_and_counted)
 {
     const Bytes big = SysEx(0x05, 1500);
+    const Bytes bigQueued = SysEx(0x06, 1500);
     m_in.Send(big);
-    const Bytes got = TakeSysEx();
-    EXPECT_EQ(got, Bytes(big.begin(), big.begin() + 1024));
+    m_in.Send(bigQueued); // cut while it waits for the buffer
+    m_in.Send(SysEx(0x07));
+    ASSERT_TRUE(m_in.WaitDelivered());
+
+    for (const Bytes& sent : {big, bigQueued}) {
+        PostedMessage posted;
+        ASSERT_TRUE(m_target.Take(posted));
+        const auto* header = reinterpret_cast<const tagTESSARINEMIDIHDR*>(posted.wParam);
+        EXPECT_NE(header->dwFlags & TESSARINE_MHDR_TRUNCATED, 0u);
+        EXPECT_EQ(HeaderBytes(posted.wParam), Bytes(sent.begin(), sent.begin() + 1024));
+        ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+    }
+    PostedMessage posted;
+    ASSERT_TRUE(m_target.Take(posted));
+    EXPECT_EQ(reinterpret_cast<const tagTESSARINEMIDIHDR*>(posted.wParam)->dwFlags & TESSARINE_MHDR_TRUNCATED, 0u)
+        << "a whole message after a cut one carries no flag";
+
+    std::uint32_t lost = 99;
+    std::uint32_t cut = 99;
+    EXPECT_EQ(tsrMidiInGetSysExLoss(&lost, &cut), TESSARINEERR_NO_ERROR);
+    EXPECT_EQ(cut, 2u);
+    EXPECT_EQ(lost, 0u);
 }
+
+// Every way a SysEx message can fail to reach the target is counted as lost.
+struct LossPath
+{
+    const char* title;
+    void (*provoke)(CTessarineVirtualInPort& in, RecordingTarget& target);
+    std::uint32_t lost;
+    std::uint32_t stillQueued = 0; // lost too when the input closes
+};
+
+void PrintTo(const LossPath& p, std::ostream* os)
+{
+    *os << p.title;
+}
+
+// Hands one message out and leaves `queued` more waiting for the buffer.
+void HandOutAndQueue(CTessarineVirtualInPort& in, RecordingTarget& target, int queued)
+{
+    in.Send(SysEx(0x01));
+    for (int i = 0; i < queued; ++i)
+        in.Send(SysEx(static_cast<std::uint8_t>(0x10 + i)));
+    ASSERT_TRUE(in.WaitDelivered());
+    PostedMessage posted;
+    ASSERT_TRUE(target.Take(posted));
+}
+
+class TessarineSysExLoss : public TessarineInput, public ::testing::WithParamInterface<LossPath>
+{
+};
+
+TEST_P(TessarineSysExLoss, is_counted_as_lost_and_kept_across_finalize_until_create)
+{
+    const LossPath& path = GetParam();
+    path.provoke(m_in, m_target);
+    std::uint32_t lost = 99;
+    std::uint32_t cut = 99;
+    EXPECT_EQ(tsrMidiInGetSysExLoss(&lost, &cut), TESSARINEERR_NO_ERROR);
+    EXPECT_EQ(lost, path.lost);
+    EXPECT_EQ(cut, 0u);
+
+    // The counts belong to the context, not to the input object: a reconnect keeps them.
+    ASSERT_EQ(tsrFinalize(), 0);
+    tsrPreInitialize();
+    const tagTESSARINETARGET target = m_target.Record();
+    m_target.SetAccepting(true);
+    ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
+    EXPECT_EQ(tsrMidiInGetSysExLoss(&lost, nullptr), TESSARINEERR_NO_ERROR);
+    EXPECT_EQ(lost, path.lost + path.stillQueued);
+
+    tsrDestroy();
+    EXPECT_EQ(tsrMidiInGetSysExLoss(&lost, &cut), TESSARINEERR_MIDI_IN_OPEN);
+    EXPECT_EQ(lost, 0u);
+    ASSERT_NE(tsrCreate(), nullptr);
+    EXPECT_EQ(tsrMidiInGetSysExLoss(&lost, &cut), TESSARINEERR_NO_ERROR);
+    EXPECT_EQ(lost, 0u) << "a new context starts from 0";
+    EXPECT_EQ(tsrMidiInGetSysExLoss(nullptr, nullptr), TESSARINEERR_NO_ERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TessarineSysExLoss,
+    ::testing::Values(
+        LossPath{"delivered_whole",
+                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                     HandOutAndQueue(in, target, 1);
+                     ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+                     PostedMessage posted;
+                     ASSERT_TRUE(target.Take(posted));
+                 },
+                 0},
+        LossPath{"posting_off",
+                 [](CTessarineVirtualInPort& in, RecordingTarget&) {
+                     tsrMidiInEnablePostMessage(0);
+                     in.Send(SysEx(0x01));
+                     in.Send(SysEx(0x02));
+                     ASSERT_TRUE(in.WaitDelivered());
+                 },
+                 2},
+        LossPath{"post_refused",
+                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                     target.SetAccepting(false);
+                     in.Send(SysEx(0x01));
+                     ASSERT_TRUE(in.WaitDelivered());
+                 },
+                 1},
+        LossPath{"queued_post_refused_at_give_back",
+                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                     HandOutAndQueue(in, target, 2);
+                     target.SetAccepting(false);
+                     ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+                 },
+                 2},
+        LossPath{"still_queued_at_close",
+                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                     HandOutAndQueue(in, target, 3);
+                     ASSERT_EQ(tsrMidiInClose(), 0);
+                 },
+                 3},
+        LossPath{"still_queued_at_finalize",
+                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                     HandOutAndQueue(in, target, 2);
+                     ASSERT_EQ(tsrFinalize(), 0);
+                 },
+                 2},
+        LossPath{"queue_full",
+                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                     HandOutAndQueue(in, target, static_cast<int>(TESSARINE_SYSEX_QUEUE_LENGTH) + 3);
+                 },
+                 3, TESSARINE_SYSEX_QUEUE_LENGTH}),
+    [](const auto& param) { return std::string(param.param.title); });
 
 TEST_F(TessarineInput, closing_while_the_buffer_is_handed_out_keeps_it_readable)
 {

@@ -2,9 +2,11 @@
 
 #include <RtMidi.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #if defined(__SANITIZE_THREAD__)
@@ -38,6 +40,17 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_received.clear();
+    }
+
+    // Waits until `message` has arrived, then forgets everything received up to and including it.
+    bool DrainThrough(const Bytes& message, std::chrono::milliseconds timeout = std::chrono::seconds(3))
+    {
+        std::unique_lock lock(m_mutex);
+        const auto found = [&] { return std::find(m_received.begin(), m_received.end(), message); };
+        if (!m_arrived.wait_for(lock, timeout, [&] { return found() != m_received.end(); }))
+            return false;
+        m_received.erase(m_received.begin(), found() + 1);
+        return true;
     }
 
     // The first `count` messages received; fewer after the time-out.
@@ -86,11 +99,28 @@ protected:
             }
         }
         ASSERT_TRUE(out && in) << "no data crossed the JACK connections";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        peer.Clear();
-        while (m_target.Take(posted, std::chrono::milliseconds(0))) {
-        }
+        // Each way, a marker sent after the probes: once it is there, no probe is left to come.
+        ASSERT_EQ(tsrMidiOutShortMsg(kMarker, 0), 0);
+        ASSERT_TRUE(peer.DrainThrough({0x8F, 0x7F, 0x00}));
+        peer.Send({0x8F, 0x7F, 0x00});
+        ASSERT_TRUE(TakeThroughMarker().has_value());
     }
+
+    // The messages posted before the next marker; nothing when no marker came.
+    std::optional<std::vector<PostedMessage>> TakeThroughMarker()
+    {
+        std::vector<PostedMessage> before;
+        PostedMessage posted;
+        while (m_target.Take(posted)) {
+            if (posted.message == WM_MIDIIN_SHORT && posted.wParam == kMarker)
+                return before;
+            before.push_back(posted);
+        }
+        return std::nullopt;
+    }
+
+    // Note-off of key 127 on channel 16: nothing else in these tests sends it.
+    static constexpr std::uint32_t kMarker = 0x007F8F;
 };
 
 
@@ -148,7 +178,42 @@ TEST_F(TessarineJack, second_initialize_keeps_one_client_per_port)
     peer.Send({0x90, 0x3C, 0x64});
     PostedMessage posted;
     ASSERT_TRUE(m_target.Take(posted));
-    EXPECT_FALSE(m_target.Take(posted, std::chrono::milliseconds(100))) << "one input delivers each note once";
+    // The marker leaves in a later JACK cycle than the note, and every client handles a cycle
+    // before the next begins: a second input's copy of the note would come before it.
+    peer.Send({0x8F, 0x7F, 0x00});
+    const auto before = TakeThroughMarker();
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(before->empty()) << "one input delivers each note once";
+}
+
+TEST_F(TessarineJack, a_peer_that_goes_is_noticed_and_one_that_comes_back_is_opened_after_reinitialising)
+{
+    auto peer = std::make_unique<JackPeer>();
+    const tagTESSARINETARGET target = m_target.Record();
+    const auto connect = [&] {
+        tsrPreInitialize();
+        return tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"), tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"));
+    };
+    ASSERT_EQ(connect(), 0);
+    tsrMidiInEnablePostMessage(1);
+    WaitForLink(*peer);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+
+    peer.reset();
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+    const Bytes sysex{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), TESSARINEERR_MIDI_OUT_SHORTMSG);
+    EXPECT_EQ(tsrMidiOutLongMsg(sysex.data(), static_cast<std::uint32_t>(sysex.size())), TESSARINEERR_MIDI_OUT_LONGMSG);
+    EXPECT_EQ(tsrFinalize(), 0);
+
+    // The same names again, from a new client: enumeration sees it, the new ports open.
+    peer = std::make_unique<JackPeer>();
+    ASSERT_EQ(connect(), 0);
+    WaitForLink(*peer);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+    EXPECT_EQ(tsrMidiOutLongMsg(sysex.data(), static_cast<std::uint32_t>(sysex.size())), 0);
+    EXPECT_EQ(peer->Received(1), std::vector<Bytes>{sysex});
+    EXPECT_EQ(tsrFinalize(), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TessarineTestSupport.h"
 
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,7 +45,7 @@ TEST_F(TessarineLifecycle, output_that_does_not_open_gives_11_with_the_input_lef
 {
     m_out.RefuseOpen();
     EXPECT_EQ(tsrInitialize(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
-    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(19, 500));
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
     EXPECT_EQ(m_in.GetTotalOpenCount(), 0);
     EXPECT_EQ(tsrFinalize(), 0);
 }
@@ -154,6 +156,60 @@ TEST(TessarinePortLayer, chosen_by_call_and_unknown_kinds_refused)
     EXPECT_STREQ(tsrGetPortLayerName(), "none");
     CTessarineVirtualOutPort port("Invisible");
     EXPECT_EQ(tsrMidiOutGetNumDevs(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TessarineLifecycle, device_is_alive_while_both_ports_it_opened_are_there)
+{
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0) << "not initialised";
+    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+
+    for (CTessarineVirtualPort* port : std::initializer_list<CTessarineVirtualPort*>{&m_out, &m_in}) {
+        SCOPED_TRACE(port->GetName());
+        port->Unplug();
+        EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+        port->Plug();
+        EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+    }
+
+    ASSERT_EQ(tsrMidiInClose(), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0) << "the input is not open";
+    ASSERT_EQ(tsrMidiInOpen(0), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+    ASSERT_EQ(tsrMidiOutClose(), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0) << "the output is not open";
+
+    EXPECT_EQ(tsrFinalize(), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+    tsrDestroy();
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+}
+
+TEST_F(TessarineLifecycle, an_instrument_that_went_and_came_back_is_found_again_after_reinitialising)
+{
+    auto peerOut = std::make_unique<CTessarineVirtualOutPort>("Peer Out");
+    const auto connect = [&] {
+        tsrPreInitialize();
+        return tsrInitialize(&m_record, tsrMidiInFindDev(L"QJX1 In"), tsrMidiOutFindDev(L"Peer Out"));
+    };
+    ASSERT_EQ(connect(), 0);
+    ASSERT_EQ(tsrMidiIsDeviceAlive(), 1);
+
+    peerOut.reset();
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+    const std::uint8_t sysex[] = {0xF0, 0x7E, 0xF7};
+    EXPECT_EQ(tsrMidiOutLongMsg(sysex, 3), TESSARINEERR_MIDI_OUT_LONGMSG);
+    EXPECT_EQ(tsrFinalize(), 0);
+
+    peerOut = std::make_unique<CTessarineVirtualOutPort>("Peer Out");
+    ASSERT_EQ(connect(), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
+    EXPECT_EQ(tsrMidiOutLongMsg(sysex, 3), 0);
+    EXPECT_EQ(peerOut->GetReceived().size(), 1u);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST_F(TessarineOutput, open_that_keeps_failing_gives_11_after_20_attempts_500_m
 {
     m_port.RefuseOpen();
     EXPECT_EQ(tsrMidiOutOpen(0), TESSARINEERR_MIDI_OUT_OPEN);
-    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(19, 500));
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
 
     // Nothing is open, so sends are skipped without an error.
     const Bytes sysex{0xF0, 0x7E, 0xF7};
@@ -26,13 +26,39 @@ TEST_F(TessarineOutput, open_that_keeps_failing_gives_11_after_20_attempts_500_m
     EXPECT_TRUE(m_port.GetReceived().empty());
 }
 
-TEST_F(TessarineOutput, open_that_fails_a_few_times_succeeds_on_a_later_attempt)
+// Refusals before the port gives in: the 20th attempt is the last, and each failed one is
+// followed by a pause of 500 ms.
+struct Refusals
 {
-    m_port.RefuseOpen(3);
-    EXPECT_EQ(tsrMidiOutOpen(0), 0);
-    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(3, 500));
-    EXPECT_EQ(m_port.GetOpenCount(), 1);
+    int times;
+    std::int32_t openCode;
+    std::int32_t closeCode;
+};
+
+class TessarineOutputRetries : public TessarineOutput, public ::testing::WithParamInterface<Refusals>
+{
+};
+
+TEST_P(TessarineOutputRetries, open_and_close_pause_after_each_failure_and_give_up_after_the_20th)
+{
+    const Refusals r = GetParam();
+    m_port.RefuseOpen(r.times);
+    EXPECT_EQ(tsrMidiOutOpen(0), r.openCode);
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(static_cast<std::size_t>(r.times), 500));
+    EXPECT_EQ(m_port.GetOpenCount(), r.openCode == 0 ? 1 : 0);
+
+    m_port.RefuseOpen(0);
+    ASSERT_EQ(tsrMidiOutOpen(0), 0);
+    m_wait.Clear();
+    m_port.FailClose(r.times);
+    EXPECT_EQ(tsrMidiOutClose(), r.closeCode);
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(static_cast<std::size_t>(r.times), 500));
+    EXPECT_EQ(m_port.GetOpenCount(), r.closeCode == 0 ? 0 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TessarineOutputRetries,
+                         ::testing::Values(Refusals{3, 0, 0}, Refusals{19, 0, 0},
+                                           Refusals{20, TESSARINEERR_MIDI_OUT_OPEN, TESSARINEERR_MIDI_OUT_CLOSE}));
 
 TEST_F(TessarineOutput, open_of_an_id_without_port_gives_11)
 {
@@ -78,7 +104,7 @@ TEST_F(TessarineOutput, short_message_retries_three_times_1_ms_apart)
 
     m_port.FailSends(3);
     EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), TESSARINEERR_MIDI_OUT_SHORTMSG);
-    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(4, 1));
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(2 + 3, 1));
     EXPECT_EQ(m_port.GetReceived().size(), 1u);
 }
 
@@ -114,7 +140,7 @@ TEST_F(TessarineOutput, close_retries_and_gives_12_keeping_the_device)
     m_wait.Clear();
     m_port.FailClose();
     EXPECT_EQ(tsrMidiOutClose(), TESSARINEERR_MIDI_OUT_CLOSE);
-    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(19, 500));
+    EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
     EXPECT_EQ(m_port.GetOpenCount(), 1);
     // Sends stop at once: the open flag is cleared before the close is tried.
     EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), 0);

@@ -2,7 +2,8 @@
 #include "TessarineTestSupport.h"
 
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -11,23 +12,51 @@ using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 constexpr std::int32_t kConductor = 2047;
 
-// The timer's clock, moved by the test; the timer thread still ticks in real time.
+// The timer's clock and its ticks, both moved by the test: the timer thread runs a tick only when
+// the test asks for one, so "nothing was sent" is checked after the tick that would have sent it.
 class FakeClock
 {
 public:
     explicit FakeClock(std::uint16_t minimumPeriod = 1)
     {
-        const tagTESSARINETIMERSOURCE source{&FakeClock::Now, this, minimumPeriod};
+        const tagTESSARINETIMERSOURCE source{&FakeClock::Now, this, minimumPeriod, &FakeClock::AwaitTick};
         tsrSetTimerSource(&source);
     }
     ~FakeClock() { tsrSetTimerSource(nullptr); }
 
-    void Advance(std::uint32_t milliseconds) { m_now += milliseconds; }
+    // Moves the clock, then runs one tick of the timer at the new reading; true once that tick
+    // has run to its end.
+    bool Tick(std::uint32_t milliseconds = 0)
+    {
+        m_now += milliseconds;
+        std::unique_lock lock(m_mutex);
+        const std::uint64_t wanted = ++m_requested;
+        m_changed.notify_all();
+        return m_changed.wait_for(lock, 3s, [&] { return m_finished >= wanted; });
+    }
 
 private:
     static std::uint32_t Now(void* self) { return static_cast<FakeClock*>(self)->m_now.load(); }
 
+    static std::int32_t AwaitTick(void* self, std::uint16_t)
+    {
+        auto* clock = static_cast<FakeClock*>(self);
+        std::unique_lock lock(clock->m_mutex);
+        // The timer thread is back here, so the tick it started before has run to its end.
+        clock->m_finished = clock->m_started;
+        clock->m_changed.notify_all();
+        if (!clock->m_changed.wait_for(lock, 2ms, [&] { return clock->m_requested > clock->m_started; }))
+            return 0;
+        ++clock->m_started;
+        return 1;
+    }
+
     std::atomic<std::uint32_t> m_now{100000};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_requested = 0;
+    std::uint64_t m_started = 0;
+    std::uint64_t m_finished = 0;
 };
 
 std::vector<Bytes> Silencing()
@@ -40,18 +69,6 @@ std::vector<Bytes> Silencing()
     for (std::uint8_t ch = 0; ch < 16; ++ch)
         out.push_back({static_cast<std::uint8_t>(0xE0 | ch), 0x00, 0x40});
     return out;
-}
-
-template <class Predicate>
-bool WaitUntil(Predicate predicate, std::chrono::milliseconds timeout = 3000ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 // A running library on virtual ports whose timer reads a fake clock.
@@ -71,15 +88,11 @@ protected:
         TessarineFixture::TearDown();
     }
 
-    // Lets the timer take a few real ticks at the clock's present reading.
-    static void Settle() { std::this_thread::sleep_for(40ms); }
-
     // Hands the manager over and lets the sequencer take its first reading.
     void Lend(CTessarineEventManager& manager)
     {
         tsrSeqSetEventManager(&manager);
-        m_clock.Advance(10);
-        Settle();
+        ASSERT_TRUE(m_clock.Tick(10));
     }
 
     FakeClock m_clock;
@@ -102,6 +115,8 @@ TEST_F(TessarineSequencer, timer_runs_at_5_ms_or_the_clocks_minimum)
     // Initialising again leaves the running timer as it is.
     ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
     EXPECT_EQ(tsrGetTimerPeriod(), 10);
+    // The timer reads this clock until it stops; the clock goes away before the fixture's.
+    tsrFinalize();
 }
 
 TEST_F(TessarineSequencer, timer_starts_once_the_output_is_open_even_when_the_input_fails)
@@ -134,8 +149,8 @@ TEST_F(TessarineSequencer, sysex_at_tick_0_goes_out_then_the_end_silences_16_cha
     EXPECT_EQ(tsrSeqGetEventManager(), &m_manager);
     tsrSeqPlay();
     EXPECT_EQ(tsrSeqIsRunning(), 1);
-    m_clock.Advance(5);
-    ASSERT_TRUE(WaitUntil([] { return tsrSeqIsRunning() == 0; }));
+    ASSERT_TRUE(m_clock.Tick(5));
+    EXPECT_EQ(tsrSeqIsRunning(), 0);
 
     std::vector<Bytes> expected{sysex};
     for (const Bytes& m : Silencing())
@@ -162,14 +177,14 @@ TEST_F(TessarineSequencer, events_at_tick_960_leave_about_a_second_after_play_wh
         tsrSeqPlay();
         if (change == Change::SetTempo)
             tsrSeqSetTempo(60);
-        Settle();
-        m_clock.Advance(999); // 959 ticks
-        Settle();
+        ASSERT_TRUE(m_clock.Tick());
+        ASSERT_TRUE(m_clock.Tick(999)); // 959 ticks
         EXPECT_TRUE(m_out.GetReceived().empty());
-        m_clock.Advance(2);
-        ASSERT_TRUE(WaitUntil([&] { return !m_out.GetReceived().empty(); }));
+        EXPECT_EQ(tsrSeqIsRunning(), 1);
+        ASSERT_TRUE(m_clock.Tick(2));
+        ASSERT_FALSE(m_out.GetReceived().empty());
         EXPECT_EQ(m_out.GetReceived().front(), (Bytes{0x90, 0x3C, 0x64}));
-        ASSERT_TRUE(WaitUntil([] { return tsrSeqIsRunning() == 0; }));
+        EXPECT_EQ(tsrSeqIsRunning(), 0);
         EXPECT_EQ(m_out.TakeReceived().size(), 49u);
         if (change != Change::None) {
             EXPECT_EQ(manager.GetTempo(), change == Change::SetTempo ? 60u : 45u);
@@ -197,13 +212,12 @@ TEST_F(TessarineSequencer, stop_during_playback_silences_and_nothing_plays_after
     m_manager.SetMidiEvent(0, 960, 0x643C90, 0);
     Lend(m_manager);
     tsrSeqPlay();
-    m_clock.Advance(100);
-    Settle();
+    ASSERT_TRUE(m_clock.Tick(100));
+    EXPECT_TRUE(m_out.GetReceived().empty());
     EXPECT_EQ(tsrSeqStop(), 0);
     EXPECT_EQ(tsrSeqIsRunning(), 0);
     EXPECT_EQ(m_out.TakeReceived(), Silencing());
-    m_clock.Advance(5000);
-    Settle();
+    ASSERT_TRUE(m_clock.Tick(5000));
     EXPECT_TRUE(m_out.GetReceived().empty());
 }
 
@@ -214,8 +228,8 @@ TEST_F(TessarineSequencer, failed_send_ends_playback_and_the_timer_keeps_serving
     Lend(m_manager);
     m_out.FailSends();
     tsrSeqPlay();
-    m_clock.Advance(5);
-    ASSERT_TRUE(WaitUntil([] { return tsrSeqIsRunning() == 0; }));
+    ASSERT_TRUE(m_clock.Tick(5));
+    EXPECT_EQ(tsrSeqIsRunning(), 0);
     EXPECT_EQ(tsrSeqGetPlayError(), TESSARINEERR_MIDI_OUT_SHORTMSG);
     EXPECT_TRUE(m_out.GetReceived().empty());
 
@@ -226,8 +240,8 @@ TEST_F(TessarineSequencer, failed_send_ends_playback_and_the_timer_keeps_serving
     Lend(next);
     tsrSeqPlay();
     EXPECT_EQ(tsrSeqGetPlayError(), 0);
-    m_clock.Advance(5);
-    ASSERT_TRUE(WaitUntil([] { return tsrSeqIsRunning() == 0; }));
+    ASSERT_TRUE(m_clock.Tick(5));
+    EXPECT_EQ(tsrSeqIsRunning(), 0);
     EXPECT_EQ(m_out.GetReceived().size(), 49u);
 }
 

@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +315,91 @@ TEST_F(TessarineSmfLoader, files_are_opened_by_path_or_by_the_callers_chooser)
     EXPECT_EQ(tsrSmfLoaderGetTrackNum(), 1);
     tsrSmfLoaderClose();
     std::filesystem::remove(path);
+}
+
+// A folder of the test's own under the temporary folder, removed afterwards.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessarine_loader_XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+TEST_F(TessarineSmfLoader, a_fifo_named_as_a_file_fails_at_once_as_a_file_that_does_not_open)
+{
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const auto fifo = folder.Path() / "firmware.mid";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    // Should the loader block in opening or reading, a writer that comes and goes lets it go on
+    // (to an empty file), so the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::atomic<bool> hadToUnblock{false};
+    std::thread unblocker([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                hadToUnblock = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const std::int32_t opened = tsrSmfLoaderOpen(fifo.wstring().c_str());
+    done = true;
+    unblocker.join();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(hadToUnblock) << "the loader waited for a writer";
+    EXPECT_EQ(m_messages, std::vector<std::wstring>{kOpenFailed});
+}
+
+TEST_F(TessarineSmfLoader, files_above_the_size_limit_fail_as_a_file_that_does_not_open)
+{
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const Bytes smf = S(1, 480).Track(S::Event(3, {0x90, 0x3C, 0x64})).Build();
+    // A valid file padded with zeros (sparse, nothing written) to the given size.
+    const auto padded = [&](const char* name, std::size_t size) {
+        const auto path = folder.Path() / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(smf.data()),
+                                                     static_cast<std::streamsize>(smf.size()));
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
+
+    ASSERT_EQ(tsrSmfLoaderOpen(padded("at_limit.mid", TESSARINE_SMF_MAX_BYTES).wstring().c_str()), 1);
+    EXPECT_EQ(tsrSmfLoaderGetTrackNum(), 1);
+    tsrSmfLoaderClose();
+    EXPECT_TRUE(m_messages.empty());
+
+    EXPECT_EQ(tsrSmfLoaderOpen(padded("above_limit.mid", TESSARINE_SMF_MAX_BYTES + 1).wstring().c_str()), 0);
+    EXPECT_EQ(m_messages, std::vector<std::wstring>{kOpenFailed});
+    EXPECT_EQ(tsrSmfLoaderGetTrackNum(), 0);
+
+    // The same limit for bytes in memory.
+    m_messages.clear();
+    Bytes big(TESSARINE_SMF_MAX_BYTES + 1, 0);
+    std::copy(smf.begin(), smf.end(), big.begin());
+    EXPECT_EQ(Open(big), 0);
+    EXPECT_EQ(m_messages, std::vector<std::wstring>{kOpenFailed});
 }
 
 TEST(TessarineSmfLoaderLifecycle, destroying_the_library_closes_the_loader)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // What the library posted, with a SysEx buffer's bytes copied out when it was taken.
@@ -18,6 +19,7 @@ struct PostedMessage
     std::uint32_t message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+    std::thread::id thread; // the thread the post function ran on
 };
 
 // Stands in for the editor's window: posts queue up here and the test thread takes them.
@@ -57,7 +59,7 @@ private:
         std::lock_guard lock(target->m_mutex);
         if (!target->m_accepting)
             return 0;
-        target->m_queue.push_back({message, wParam, lParam});
+        target->m_queue.push_back({message, wParam, lParam, std::this_thread::get_id()});
         target->m_posted.notify_all();
         return 1;
     }

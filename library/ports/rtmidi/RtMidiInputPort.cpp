@@ -1,6 +1,7 @@
 #include "RtMidiInputPort.h"
 
 #include "../ShortMessage.h"
+#include "RtMidiPortPresence.h"
 
 namespace tessarine {
 
@@ -16,6 +17,8 @@ std::unique_ptr<RtMidiInputPort> RtMidiInputPort::open(RtMidi::Api api, std::uin
         // SysEx is filtered by default; timing and active sensing pass as a driver passes them.
         port->m_in->ignoreTypes(false, false, false);
         port->m_in->setCallback(&RtMidiInputPort::onMessage, port.get());
+        port->m_portName = port->m_in->getPortName(index);
+        port->m_portIndex = index;
         port->m_in->openPort(index, "Tessarine In");
         if (!port->m_error->ok() || !port->m_in->isPortOpen())
             return nullptr;
@@ -23,6 +26,11 @@ std::unique_ptr<RtMidiInputPort> RtMidiInputPort::open(RtMidi::Api api, std::uin
     } catch (...) {
         return nullptr;
     }
+}
+
+bool RtMidiInputPort::isPresent()
+{
+    return m_in && m_in->isPortOpen() && !m_portName.empty() && rtMidiPortPresent(*m_in, m_portName, m_portIndex);
 }
 
 RtMidiInputPort::~RtMidiInputPort()

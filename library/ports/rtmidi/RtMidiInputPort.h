@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tessarine {
@@ -23,6 +24,7 @@ public:
     bool start() override;
     bool stop() override;
     bool close() override;
+    bool isPresent() override;
 
 private:
     explicit RtMidiInputPort(InputSink& sink) : m_sink(sink) {}
@@ -34,6 +36,8 @@ private:
     std::mutex m_deliveryMutex;
     std::unique_ptr<RtMidiErrorFlag> m_error = std::make_unique<RtMidiErrorFlag>();
     std::unique_ptr<RtMidiIn> m_in;
+    std::string m_portName; // the port it was opened on, as the MIDI system names it
+    std::uint32_t m_portIndex = 0;
 };
 
 } // namespace tessarine

@@ -1,6 +1,7 @@
 #include "RtMidiOutputPort.h"
 
 #include "../ShortMessage.h"
+#include "RtMidiPortPresence.h"
 
 #include <chrono>
 #include <thread>
@@ -19,6 +20,8 @@ std::unique_ptr<RtMidiOutputPort> RtMidiOutputPort::open(RtMidi::Api api, std::u
         port->m_error->attach(*port->m_out);
         if (index >= port->m_out->getPortCount())
             return nullptr;
+        port->m_portName = port->m_out->getPortName(index);
+        port->m_portIndex = index;
         port->m_out->openPort(index, "Tessarine Out");
         if (!port->m_error->ok() || !port->m_out->isPortOpen())
             return nullptr;
@@ -34,6 +37,7 @@ std::unique_ptr<RtMidiOutputPort> RtMidiOutputPort::open(RtMidi::Api api, std::u
 
 bool RtMidiOutputPort::close()
 {
+    std::lock_guard lock(m_mutex);
     try {
         if (m_out) {
             m_out->closePort();
@@ -60,9 +64,22 @@ bool RtMidiOutputPort::sendLong(std::span<const std::uint8_t> message)
     return send(message.data(), message.size());
 }
 
+bool RtMidiOutputPort::isPresent()
+{
+    std::lock_guard lock(m_mutex);
+    return isPresentLocked();
+}
+
+bool RtMidiOutputPort::isPresentLocked()
+{
+    return m_out && m_out->isPortOpen() && !m_portName.empty() && rtMidiPortPresent(*m_out, m_portName, m_portIndex);
+}
+
 bool RtMidiOutputPort::send(const std::uint8_t* bytes, std::size_t length)
 {
-    if (!m_out || !m_out->isPortOpen())
+    std::lock_guard lock(m_mutex);
+    // A send into a port whose peer has gone would report success.
+    if (!isPresentLocked())
         return false;
     try {
         m_out->sendMessage(bytes, length);

@@ -70,6 +70,12 @@ bool VirtualInputPort::close()
     return true;
 }
 
+bool VirtualInputPort::isPresent()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_attached && m_state->plugged;
+}
+
 void VirtualInputPort::enqueueLocked(std::span<const std::uint8_t> message, bool isSysEx)
 {
     if (!m_started)

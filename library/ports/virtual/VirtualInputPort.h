@@ -24,6 +24,7 @@ public:
     bool start() override;
     bool stop() override;
     bool close() override;
+    bool isPresent() override;
 
     // With m_state->mutex held: queue a copy when started.
     void enqueueLocked(std::span<const std::uint8_t> message, bool isSysEx);

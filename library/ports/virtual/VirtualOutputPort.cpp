@@ -31,6 +31,12 @@ bool VirtualOutputPort::close()
     return true;
 }
 
+bool VirtualOutputPort::isPresent()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_open && m_state->plugged;
+}
+
 bool VirtualOutputPort::sendShort(std::uint32_t packed)
 {
     const UnpackedShortMessage m = unpackShortMessage(packed);

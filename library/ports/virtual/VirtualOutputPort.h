@@ -19,6 +19,7 @@ public:
     bool close() override;
     bool sendShort(std::uint32_t packed) override;
     bool sendLong(std::span<const std::uint8_t> message) override;
+    bool isPresent() override;
 
 private:
     bool deliver(std::span<const std::uint8_t> message);

@@ -16,7 +16,7 @@ std::uint32_t steadyMilliseconds(void*)
 }
 
 std::mutex g_mutex;
-TimerSource g_source{&steadyMilliseconds, nullptr, 1};
+TimerSource g_source{&steadyMilliseconds, nullptr, 1, nullptr};
 
 } // namespace
 
@@ -33,7 +33,7 @@ extern "C" void tsrSetTimerSource(const tagTESSARINETIMERSOURCE* pSource)
     using namespace tessarine;
     std::lock_guard lock(g_mutex);
     if (pSource && pSource->pfnNow)
-        g_source = {pSource->pfnNow, pSource->pContext, pSource->wMinimumPeriod};
+        g_source = {pSource->pfnNow, pSource->pContext, pSource->wMinimumPeriod, pSource->pfnAwaitTick};
     else
-        g_source = {&steadyMilliseconds, nullptr, 1};
+        g_source = {&steadyMilliseconds, nullptr, 1, nullptr};
 }

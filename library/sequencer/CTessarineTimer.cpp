@@ -56,16 +56,29 @@ void CTessarineTimer::Kill()
     m_running = 0;
 }
 
+bool CTessarineTimer::WaitForTick(Clock::time_point next)
+{
+    if (!m_source.awaitTick) {
+        std::unique_lock lock(m_mutex);
+        return !m_wake.wait_until(lock, next, [this] { return m_stop; });
+    }
+    // The clock's owner decides when a tick runs; it comes back now and then so a stop is seen.
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop)
+                return false;
+        }
+        if (m_source.awaitTick(m_source.context, m_period.load()) != 0)
+            return true;
+    }
+}
+
 void CTessarineTimer::Run()
 {
-    using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(m_period.load());
     auto next = Clock::now() + period;
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        if (m_wake.wait_until(lock, next, [this] { return m_stop; }))
-            return;
-        lock.unlock();
+    while (WaitForTick(next)) {
         const std::int32_t count = m_clientCount.load();
         for (std::int32_t i = 0; i < count; ++i) {
             const auto index = static_cast<std::size_t>(i);
@@ -76,7 +89,6 @@ void CTessarineTimer::Run()
                 // A client's failure must not end the timer thread (nor the program).
             }
         }
-        lock.lock();
         // Ticks missed while a client was busy (a long SysEx) are not made up in a burst: the
         // next tick sees the larger elapsed time instead.
         next += period;

@@ -1,11 +1,12 @@
 #include "CTessarineEventManager.h"
-#include "CTessarineMidiIn.h"
-#include "CTessarineOutputDeviceMgr.h"
-#include "CTessarineSequencer.h"
-#include "CTessarineTimer.h"
 #include "TessarineApiGuard.h"
 #include "TessarineContext.h"
-#include "TessarineSmfLoaderGlobal.h"
+#include "input/CTessarineMidiIn.h"
+#include "input/TessarineSysExLoss.h"
+#include "output/CTessarineOutputDeviceMgr.h"
+#include "sequencer/CTessarineSequencer.h"
+#include "sequencer/CTessarineTimer.h"
+#include "smf/TessarineSmfLoaderGlobal.h"
 
 #include <new>
 
@@ -34,6 +35,8 @@ tagTESSARINECONTEXT* tsrCreate()
 {
     return guarded(static_cast<tagTESSARINECONTEXT*>(nullptr), [] {
         destroyContext();
+        // No input runs now: the counts start again with the new context.
+        resetSysExLoss();
         context() = new (std::nothrow) tagTESSARINECONTEXT{nullptr, nullptr, nullptr, nullptr, -1, -1, 0};
         return context();
     });

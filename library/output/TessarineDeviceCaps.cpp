@@ -1,6 +1,6 @@
 #include "TessarineDeviceCaps.h"
 
-#include "TessarineText.h"
+#include "core/TessarineText.h"
 #include "ports/PortLayerChoice.h"
 
 #include <cwchar>

@@ -60,3 +60,11 @@ void CTessarineOutputDeviceMgr::SendLongMsg(const std::uint8_t* data, std::uint3
 void CTessarineOutputDeviceMgr::OnTimerTick(std::uint32_t, std::uintptr_t)
 {
 }
+
+bool CTessarineOutputDeviceMgr::IsOutputPresent() const
+{
+    if (!IsOpen())
+        return false;
+    const auto* keyboard = dynamic_cast<const CTessarineMidiKeyboard*>(m_pDevice.get());
+    return keyboard && keyboard->GetPort() && keyboard->GetPort()->IsPortPresent();
+}

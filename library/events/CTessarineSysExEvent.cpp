@@ -1,7 +1,7 @@
 #include "CTessarineSysExEvent.h"
 
 #include "CTessarineEventManager.h"
-#include "CTessarineOutputDeviceMgr.h"
+#include "output/CTessarineOutputDeviceMgr.h"
 
 #include <algorithm>
 #include <vector>

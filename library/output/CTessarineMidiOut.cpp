@@ -1,6 +1,7 @@
 #include "CTessarineMidiOut.h"
 
-#include "TessarineWait.h"
+#include "core/TessarineRetry.h"
+#include "core/TessarineWait.h"
 #include "ports/PortLayerChoice.h"
 
 CTessarineMidiOut::CTessarineMidiOut(std::int32_t deviceId) : m_deviceId(deviceId) {}
@@ -14,42 +15,30 @@ CTessarineMidiOut::~CTessarineMidiOut()
 void CTessarineMidiOut::Open()
 {
     auto layer = tessarine::currentPortLayer();
-    for (int attempt = 1;; ++attempt) {
+    const bool opened = tessarine::retryWithPauses(kOpenCloseAttempts, kOpenCloseRetryMs, [&] {
         if (m_deviceId >= 0)
             m_handle = layer->openOutput(static_cast<std::uint32_t>(m_deviceId));
-        if (m_handle)
-            return;
-        if (attempt == kOpenCloseAttempts)
-            throw CTessarineException(TESSARINEERR_MIDI_OUT_OPEN);
-        tessarine::waitMilliseconds(kOpenCloseRetryMs);
-    }
+        return m_handle != nullptr;
+    });
+    if (!opened)
+        throw CTessarineException(TESSARINEERR_MIDI_OUT_OPEN);
 }
 
 void CTessarineMidiOut::Close()
 {
     if (!m_handle)
         return;
-    for (int attempt = 1;; ++attempt) {
-        if (m_handle->close()) {
-            m_handle.reset();
-            return;
-        }
-        if (attempt == kOpenCloseAttempts)
-            throw CTessarineException(TESSARINEERR_MIDI_OUT_CLOSE);
-        tessarine::waitMilliseconds(kOpenCloseRetryMs);
-    }
+    if (!tessarine::retryWithPauses(kOpenCloseAttempts, kOpenCloseRetryMs, [&] { return m_handle->close(); }))
+        throw CTessarineException(TESSARINEERR_MIDI_OUT_CLOSE);
+    m_handle.reset();
 }
 
 void CTessarineMidiOut::ShortMsg(std::uint32_t message)
 {
     const std::uint32_t packed = message & 0x00FFFFFF;
-    for (int attempt = 1;; ++attempt) {
-        if (m_handle && m_handle->sendShort(packed))
-            return;
-        if (attempt == kShortMsgAttempts)
-            throw CTessarineException(TESSARINEERR_MIDI_OUT_SHORTMSG);
-        tessarine::waitMilliseconds(kShortMsgRetryMs);
-    }
+    if (!tessarine::retryWithPauses(kShortMsgAttempts, kShortMsgRetryMs,
+                                    [&] { return m_handle && m_handle->sendShort(packed); }))
+        throw CTessarineException(TESSARINEERR_MIDI_OUT_SHORTMSG);
 }
 
 void CTessarineMidiOut::LongMsg(const std::uint8_t* data, std::uint32_t length)

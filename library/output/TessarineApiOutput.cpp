@@ -1,7 +1,7 @@
 #include "CTessarineOutputDeviceMgr.h"
-#include "TessarineApiGuard.h"
-#include "TessarineContext.h"
 #include "TessarineDeviceCaps.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineContext.h"
 #include "ports/PortLayerChoice.h"
 
 using namespace tessarine;

@@ -1,7 +1,7 @@
 #include "CTessarineMidiEvent.h"
 
 #include "CTessarineEventManager.h"
-#include "CTessarineOutputDeviceMgr.h"
+#include "output/CTessarineOutputDeviceMgr.h"
 
 namespace {
 

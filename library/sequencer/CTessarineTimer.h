@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -36,7 +37,11 @@ public:
     bool IsRunning() const { return m_running.load() != 0; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void Run();
+    // Until the next tick is due (true) or the timer is being stopped (false).
+    bool WaitForTick(Clock::time_point next);
 
     std::atomic<std::uint16_t> m_period{0};
     std::atomic<std::int32_t> m_running{0};

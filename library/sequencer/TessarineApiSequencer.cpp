@@ -1,7 +1,7 @@
 #include "CTessarineSequencer.h"
 #include "CTessarineTimer.h"
-#include "TessarineApiGuard.h"
-#include "TessarineContext.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineContext.h"
 
 using namespace tessarine;
 

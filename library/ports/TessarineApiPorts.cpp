@@ -1,7 +1,10 @@
-#include "TessarineApiGuard.h"
-#include "TessarineErrors.h"
-#include "TessarineWait.h"
-#include "ports/PortLayerChoice.h"
+#include "PortLayerChoice.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineContext.h"
+#include "core/TessarineErrors.h"
+#include "core/TessarineWait.h"
+#include "input/CTessarineMidiIn.h"
+#include "output/CTessarineOutputDeviceMgr.h"
 
 using namespace tessarine;
 
@@ -32,6 +35,16 @@ void tsrSetWaitFunction(TessarineWaitFunction pfnWait, void* pContext)
     guarded(0, [&] {
         setWaitFunction(pfnWait, pContext);
         return 0;
+    });
+}
+
+std::int32_t tsrMidiIsDeviceAlive()
+{
+    return guarded(0, []() -> std::int32_t {
+        const tagTESSARINECONTEXT* c = context();
+        if (!c || !c->pOutputDeviceMgr || !c->pMidiIn)
+            return 0;
+        return c->pOutputDeviceMgr->IsOutputPresent() && c->pMidiIn->IsPortPresent() ? 1 : 0;
     });
 }
 

@@ -1,7 +1,7 @@
 #include "CTessarineMidiInToView.h"
 
-#include "CTessarineOutputDeviceMgr.h"
-#include "TessarineContext.h"
+#include "core/TessarineContext.h"
+#include "output/CTessarineOutputDeviceMgr.h"
 
 CTessarineMidiInToView::~CTessarineMidiInToView()
 {

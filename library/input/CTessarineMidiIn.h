@@ -18,8 +18,10 @@
 // it is handed out waits in a bounded queue and is handed out on the give-back; a full queue
 // drops and counts. A buffer still handed out when the port closes is kept, not freed, until the
 // target gives it back or the library is destroyed, so the target never reads freed memory.
+// Every message that does not reach the target whole is counted (TessarineSysExLoss).
 //
-// The port layer calls the sink on its own thread; everything else runs on the caller's thread.
+// The port layer calls the sink on its own thread; everything else runs on the caller's thread,
+// which also posts a queued message when it gives the buffer back.
 class CTessarineMidiIn : private tessarine::InputSink
 {
 public:
@@ -39,6 +41,8 @@ public:
     void PrepareHeader();
 
     bool IsOpen() const { return m_handle != nullptr; }
+    // True while open on a port that still exists.
+    bool IsPortPresent() const { return m_handle && m_handle->isPresent(); }
     bool IsStarted() const { return m_started.load() != 0; }
     std::int32_t GetDeviceId() const { return m_deviceId; }
     std::uint32_t GetDroppedSysExCount() const { return m_dropped.load(); }
@@ -64,13 +68,22 @@ private:
         std::array<std::uint8_t, TESSARINE_SYSEX_BUFFER_SIZE> buffer{};
     };
 
+    // A message waiting for the buffer, already cut to its size.
+    struct Waiting
+    {
+        std::vector<std::uint8_t> bytes;
+        bool cut = false;
+    };
+
     static std::deque<std::unique_ptr<SysExHeader>>& retiredHeaders();
 
     void onShortMessage(std::uint32_t packed) override;
     void onSysEx(std::span<const std::uint8_t> message) override;
 
     // With m_mutex held: copy the message in and mark the buffer handed out.
-    tagTESSARINEMIDIHDR* handOutLocked(std::span<const std::uint8_t> message);
+    tagTESSARINEMIDIHDR* handOutLocked(std::span<const std::uint8_t> message, bool cut);
+    // Posts a handed-out header and counts what did not arrive whole; true when it was taken.
+    bool post(tagTESSARINEMIDIHDR* header, bool cut);
     // Arms the buffer, or hands out the next queued message.
     void giveBack();
     void releaseHeader();
@@ -83,5 +96,5 @@ private:
     std::mutex m_mutex; // guards the buffer and the queue against the input thread
     std::unique_ptr<SysExHeader> m_pHeader;
     bool m_armed = false;
-    std::deque<std::vector<std::uint8_t>> m_waiting;
+    std::deque<Waiting> m_waiting;
 };

@@ -1,13 +1,17 @@
 #include "CTessarineEventManager.h"
 #include "CTessarineSmfLoader.h"
-#include "TessarineApiGuard.h"
 #include "TessarineLoaderUi.h"
 #include "TessarineSmfLoaderGlobal.h"
-#include "TessarineText.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineText.h"
 
-#include <fstream>
+#include <cerrno>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessarine;
 
@@ -26,19 +30,37 @@ namespace {
 const wchar_t* const kOpenFailed = L"ファイルオープンに失敗";
 const wchar_t* const kFilter = L"Midi Files (*.mid)|*.mid|All Files (*.*)|*.*||";
 
+// Only a regular file up to the size limit: a FIFO or a device named as a file would block or
+// never end, and a huge file would take many times its size once loaded.
 bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream file(wideToUtf8(path), std::ios::binary | std::ios::ate);
-    if (!file)
+    // Non-blocking, so that opening a FIFO returns at once; fstat then tells what was opened.
+    const int fd = ::open(wideToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return !file.bad();
+    struct stat info{};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+              static_cast<std::uint64_t>(info.st_size) <= TESSARINE_SMF_MAX_BYTES;
+    if (ok) {
+        // One byte more than the limit tells a file that grew meanwhile.
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t filled = 0;
+        while (ok && filled < bytes.size()) {
+            const ::ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            filled += static_cast<std::size_t>(n);
+            if (filled > TESSARINE_SMF_MAX_BYTES)
+                ok = false;
+        }
+        bytes.resize(filled);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::int32_t open(std::unique_ptr<CTessarineSmfLoader> loader, std::span<const std::uint8_t> bytes)
@@ -79,6 +101,10 @@ std::int32_t tsrSmfLoaderOpenWithMem(const void* pData, std::size_t size)
     return guarded(0, [&]() -> std::int32_t {
         if (smfLoader())
             return 0;
+        if (pData && size > TESSARINE_SMF_MAX_BYTES) {
+            showMessage(kOpenFailed);
+            return 0;
+        }
         const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(pData), pData ? size : 0);
         return open(std::make_unique<CTessarineSmfLoader>(), bytes);
     });

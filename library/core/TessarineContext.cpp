@@ -1,10 +1,10 @@
 #include "TessarineContext.h"
 
-#include "CTessarineMidiInToView.h"
 #include "CTessarineEventManager.h"
-#include "CTessarineOutputDeviceMgr.h"
-#include "CTessarineSequencer.h"
-#include "CTessarineTimer.h"
+#include "input/CTessarineMidiInToView.h"
+#include "output/CTessarineOutputDeviceMgr.h"
+#include "sequencer/CTessarineSequencer.h"
+#include "sequencer/CTessarineTimer.h"
 
 namespace tessarine {
 

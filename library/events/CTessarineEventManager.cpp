@@ -1,10 +1,10 @@
 #include "CTessarineEventManager.h"
 
 #include "CTessarineMidiEvent.h"
-#include "CTessarineSequencer.h"
 #include "CTessarineSysExEvent.h"
 #include "CTessarineTempoEvent.h"
 #include "TessarineTick.h"
+#include "sequencer/CTessarineSequencer.h"
 
 #include <algorithm>
 #include <cstring>

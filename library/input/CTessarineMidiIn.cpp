@@ -1,4 +1,5 @@
 #include "CTessarineMidiIn.h"
+#include "TessarineSysExLoss.h"
 
 #include "ports/PortLayerChoice.h"
 
@@ -71,6 +72,8 @@ void CTessarineMidiIn::releaseHeader()
     {
         std::lock_guard lock(m_mutex);
         header = std::move(m_pHeader);
+        // Messages still waiting for the buffer never reach the target.
+        tessarine::sysExLoss().lost += static_cast<std::uint32_t>(m_waiting.size());
         m_waiting.clear();
         m_armed = false;
     }
@@ -123,39 +126,59 @@ void CTessarineMidiIn::onShortMessage(std::uint32_t packed)
 
 void CTessarineMidiIn::onSysEx(std::span<const std::uint8_t> message)
 {
+    const bool cut = message.size() > TESSARINE_SYSEX_BUFFER_SIZE;
     tagTESSARINEMIDIHDR* header = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_pHeader)
-            return;
-        if (!m_armed) {
-            if (m_waiting.size() < TESSARINE_SYSEX_QUEUE_LENGTH)
-                m_waiting.emplace_back(message.begin(), message.end());
-            else
-                ++m_dropped;
+        if (!m_pHeader) {
+            ++tessarine::sysExLoss().lost;
             return;
         }
-        header = handOutLocked(message);
+        if (!m_armed) {
+            if (m_waiting.size() < TESSARINE_SYSEX_QUEUE_LENGTH) {
+                // Only what the buffer can take is kept, so a flood of long messages stays small.
+                const std::size_t kept = std::min<std::size_t>(message.size(), TESSARINE_SYSEX_BUFFER_SIZE);
+                m_waiting.push_back({{message.begin(), message.begin() + static_cast<std::ptrdiff_t>(kept)}, cut});
+            } else {
+                ++m_dropped;
+                ++tessarine::sysExLoss().lost;
+            }
+            return;
+        }
+        header = handOutLocked(message, cut);
     }
-    if (!OnMidiInput(MIM_LONGDATA, reinterpret_cast<std::uintptr_t>(header), 0))
+    if (!post(header, cut))
         giveBack();
 }
 
-tagTESSARINEMIDIHDR* CTessarineMidiIn::handOutLocked(std::span<const std::uint8_t> message)
+tagTESSARINEMIDIHDR* CTessarineMidiIn::handOutLocked(std::span<const std::uint8_t> message, bool cut)
 {
     // A longer message fills the buffer; the rest is not received.
     const std::size_t length = std::min<std::size_t>(message.size(), m_pHeader->buffer.size());
     std::copy_n(message.begin(), length, m_pHeader->buffer.begin());
     m_pHeader->header.dwBytesRecorded = static_cast<std::uint32_t>(length);
-    m_pHeader->header.dwFlags = TESSARINE_MHDR_PREPARED | TESSARINE_MHDR_DONE;
+    m_pHeader->header.dwFlags = TESSARINE_MHDR_PREPARED | TESSARINE_MHDR_DONE | (cut ? TESSARINE_MHDR_TRUNCATED : 0u);
     m_armed = false;
     return &m_pHeader->header;
+}
+
+bool CTessarineMidiIn::post(tagTESSARINEMIDIHDR* header, bool cut)
+{
+    // Once posted the header is the target's: what is counted was decided before.
+    if (!OnMidiInput(MIM_LONGDATA, reinterpret_cast<std::uintptr_t>(header), 0)) {
+        ++tessarine::sysExLoss().lost;
+        return false;
+    }
+    if (cut)
+        ++tessarine::sysExLoss().cut;
+    return true;
 }
 
 void CTessarineMidiIn::giveBack()
 {
     for (;;) {
         tagTESSARINEMIDIHDR* header = nullptr;
+        bool cut = false;
         {
             std::lock_guard lock(m_mutex);
             if (!m_pHeader)
@@ -166,12 +189,13 @@ void CTessarineMidiIn::giveBack()
                 m_armed = true;
                 return;
             }
-            const std::vector<std::uint8_t> next = std::move(m_waiting.front());
+            const Waiting next = std::move(m_waiting.front());
             m_waiting.pop_front();
-            header = handOutLocked(next);
+            cut = next.cut;
+            header = handOutLocked(next.bytes, cut);
         }
         // A message nobody takes is dropped, as it would be without the queue.
-        if (OnMidiInput(MIM_LONGDATA, reinterpret_cast<std::uintptr_t>(header), 0))
+        if (post(header, cut))
             return;
     }
 }

@@ -22,16 +22,19 @@ public:
     CTessarineMidiOut(const CTessarineMidiOut&) = delete;
     CTessarineMidiOut& operator=(const CTessarineMidiOut&) = delete;
 
-    // Up to 20 attempts 500 ms apart; throws TESSARINEERR_MIDI_OUT_OPEN.
+    // Up to 20 attempts, 500 ms after each failure; throws TESSARINEERR_MIDI_OUT_OPEN.
     void Open();
-    // Up to 20 attempts 500 ms apart when open; throws TESSARINEERR_MIDI_OUT_CLOSE.
+    // Up to 20 attempts, 500 ms after each failure, when open; throws TESSARINEERR_MIDI_OUT_CLOSE.
     void Close();
-    // Bits 0-23 only; up to 3 attempts 1 ms apart; throws TESSARINEERR_MIDI_OUT_SHORTMSG.
+    // Bits 0-23 only; up to 3 attempts, 1 ms after each failure; throws
+    // TESSARINEERR_MIDI_OUT_SHORTMSG.
     void ShortMsg(std::uint32_t message);
     // Sends, then waits one millisecond per byte; throws TESSARINEERR_MIDI_OUT_LONGMSG.
     void LongMsg(const std::uint8_t* data, std::uint32_t length);
 
     bool IsOpen() const { return m_handle != nullptr; }
+    // True while open on a port that still exists.
+    bool IsPortPresent() const { return m_handle && m_handle->isPresent(); }
     std::int32_t GetDeviceId() const { return m_deviceId; }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTessarineMidiDevice.h"
-#include "TessarineTarget.h"
+#include "core/TessarineTarget.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +33,8 @@ public:
 
     CTessarineMidiDevice* GetDevice() const { return m_pDevice.get(); }
     bool IsOpen() const { return m_open.load() != 0; }
+    // True while the output is open on a port that still exists.
+    bool IsOutputPresent() const;
     std::int32_t GetOutputDeviceId() const { return m_outputDeviceId; }
     void SetOutputDeviceId(std::int32_t deviceId) { m_outputDeviceId = deviceId; }
 

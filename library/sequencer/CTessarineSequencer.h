@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TessarineTarget.h"
+#include "core/TessarineTarget.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "TessarineLoaderUi.h"
 
 #include "Tessarine.h"
-#include "TessarineText.h"
+#include "core/TessarineText.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,6 +1,7 @@
 #include "CTessarineMidiIn.h"
-#include "TessarineApiGuard.h"
-#include "TessarineContext.h"
+#include "TessarineSysExLoss.h"
+#include "core/TessarineApiGuard.h"
+#include "core/TessarineContext.h"
 
 using namespace tessarine;
 
@@ -62,6 +63,16 @@ std::uint32_t tsrMidiInGetDroppedSysExCount()
 {
     CTessarineMidiIn* in = input();
     return in ? in->GetDroppedSysExCount() : 0;
+}
+
+std::int32_t tsrMidiInGetSysExLoss(std::uint32_t* lost, std::uint32_t* cut)
+{
+    const bool haveContext = context() != nullptr;
+    if (lost)
+        *lost = haveContext ? sysExLoss().lost.load() : 0;
+    if (cut)
+        *cut = haveContext ? sysExLoss().cut.load() : 0;
+    return haveContext ? TESSARINEERR_NO_ERROR : TESSARINEERR_MIDI_IN_OPEN;
 }
 
 } // extern "C"

@@ -1,8 +1,8 @@
 #include "CTessarineSequencer.h"
 
 #include "CTessarineEventManager.h"
-#include "CTessarineOutputDeviceMgr.h"
-#include "TessarineTick.h"
+#include "events/TessarineTick.h"
+#include "output/CTessarineOutputDeviceMgr.h"
 
 #include <vector>
 
