@@ -11,8 +11,12 @@ CEdDeviceLink::CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject
     m_inputTarget = {&CEdDeviceLink::PostMidiIn, this};
     m_aliveTimer.setInterval(kWatchMs);
     connect(&m_aliveTimer, &QTimer::timeout, this, &CEdDeviceLink::Watch);
-    // Until the library can tell, the instrument counts as present while its ports are listed.
-    m_aliveCheck = [this] { return m_session.FindDevicePorts(); };
+    m_aliveCheck = [] { return tsrMidiIsDeviceAlive() != 0; };
+    m_lossCounter = [] {
+        std::uint32_t lost = 0, cut = 0;
+        tsrMidiInGetSysExLoss(&lost, &cut);
+        return lost + cut;
+    };
 }
 
 CEdDeviceLink::~CEdDeviceLink()

@@ -206,6 +206,28 @@ TEST_F(DeviceLink, MessageLostDuringTheDumpFailsIt)
     EXPECT_TRUE(link->IsSynchronised());
 }
 
+// Through the real library: a message cut to the input buffer during the dump is counted there,
+// and the link reads the count.
+TEST_F(DeviceLink, MessageCutByTheLibraryDuringTheDumpFailsIt)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    ui.onCurveStored = [&](int memory) {
+        if (memory != 2)
+            return;
+        std::vector<std::uint8_t> tooLong(1500, 0x11);
+        tooLong.front() = 0xF0;
+        tooLong.back() = 0xF7;
+        instrument.Output().Send(tooLong);
+    };
+    link->StartSynchronisation();
+    instrument.Device().WaitIdle();
+    FakeUi::RunLoopUntil([&] { return link->GetSysExLossSinceSync() > 0 && link->IsDeviceReady(); });
+    EXPECT_EQ(link->GetSysExLossSinceSync(), 1u);
+    EXPECT_TRUE(link->Decoder().IsDumpComplete());
+    EXPECT_FALSE(link->IsSynchronised());
+}
+
 TEST_F(DeviceLink, DialogsAskedForDuringInputWaitForTheEventLoop)
 {
     Qjx1VirtualInstrument instrument;
