@@ -42,6 +42,13 @@ public:
     void SetUpdateCheckDone(bool done) { m_updateCheckDone = done; }
     bool IsSoftwareCheckDone() const { return m_softwareCheckDone; }
     void SetSoftwareCheckDone(bool done) { m_softwareCheckDone = done; }
+    bool IsFirmwareCheckDone() const { return m_firmwareCheckDone; }
+    void SetFirmwareCheckDone(bool done) { m_firmwareCheckDone = done; }
+    bool IsDriverCheckDone() const { return m_driverCheckDone; }
+    void SetDriverCheckDone(bool done) { m_driverCheckDone = done; }
+    // The start-up check has shown its result in the about dialog.
+    bool IsStartupCheckShown() const { return m_startupCheckShown; }
+    void SetStartupCheckShown(bool shown) { m_startupCheckShown = shown; }
 
     const IEdVersionProvider& Versions() const { return m_versions; }
     const EdUpdateServers& Servers() const { return m_servers; }
@@ -65,4 +72,7 @@ private:
     QString m_latestDriver;
     bool m_updateCheckDone = false;
     bool m_softwareCheckDone = false;
+    bool m_firmwareCheckDone = false;
+    bool m_driverCheckDone = false;
+    bool m_startupCheckShown = false;
 };
