@@ -4,6 +4,7 @@
 #include "UpdateServerFixture.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -34,7 +35,10 @@ protected:
 TEST_F(ed_update_state_test, malformed_information_file_offers_no_update)
 {
     struct Case { const char* text; bool mark; };
-    const Case cases[] = {{"1.7", false}, {"1.7,1.8", true}, {"../../x", true}, {"1.0/..", true}, {"", true}};
+    const std::string longVersion(300, '9');
+    const Case cases[] = {{"1.7", false},         {"1.7,1.8", true}, {"../../x", true},
+                          {"1.0/..", true},       {"", true},        {longVersion.c_str(), true},
+                          {"1.7/../../x", true}};
     for (const Case& c : cases) {
         PutInfo(QStringLiteral("QjxEditor.txt"), QString::fromLatin1(c.text), c.mark);
         auto state = MakeState();
