@@ -195,7 +195,10 @@ void CEdDeviceLink::OnCheckSum(const QString& checkSum)
         // Another firmware than before: what the editor holds is no longer known to match.
         m_session.SetDeviceReady(false);
         m_firmwareUpdateAvailable = false;
-        Later([this] { m_ui.OnDeviceStateChanged(); });
+        Later([this] {
+            m_ui.OnFirmwareChanged();
+            m_ui.OnDeviceStateChanged();
+        });
     }
     m_lastConfirmedFirmwareVersion = m_reportedFirmwareVersion;
 }

@@ -44,6 +44,8 @@ public:
     virtual void OnDeviceAppeared() = 0;
     // The user chose to work without the instrument.
     virtual void OnDemoModeEntered() {}
+    // The instrument now runs another firmware than when it was last read.
+    virtual void OnFirmwareChanged() {}
     // Note-on or note-off from the instrument, packed as the library posts it.
     virtual void OnDeviceNote(std::uint32_t packed) = 0;
 };

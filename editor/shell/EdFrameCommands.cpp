@@ -140,6 +140,7 @@ void EdRunFrameCommand(int command, IEdFrameServices& frame, CEdFrameWindows& wi
             menu->NextScreen();
         break;
     case ID_ABOUT:
+        frame.CheckForUpdates();
         frame.ShowAboutDialog();
         break;
     default:

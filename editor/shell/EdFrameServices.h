@@ -27,6 +27,8 @@ public:
     virtual int GetAutoPowerOff() const { return 0; }
     virtual void SetAutoPowerOff(int /*index*/) {}
     virtual void ShowAboutDialog() {}
+    // The update checks whose results the About dialog shows.
+    virtual bool CheckForUpdates() { return false; }
     // The previous page of curve tiles on the selection screen.
     virtual void SelectPreviousCurve() {}
     // Shows or hides the menu's Previous button; false when there is no menu.

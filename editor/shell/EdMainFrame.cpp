@@ -1,6 +1,7 @@
 #include "EdMainFrame.h"
 
 #include "EdConnectDlg.h"
+#include "AboutDlg.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
@@ -136,7 +137,24 @@ void CEdMainFrame::ExecuteCommand(int command)
     EdRunFrameCommand(command, *this, m_windows);
 }
 
-void CEdMainFrame::ShowAboutDialog() {}
+void CEdMainFrame::ShowAboutDialog()
+{
+    CAboutDlg dialog(*this, this);
+    if (m_textTableLoaded)
+        dialog.SetTexts(m_textTable.Texts(EdTextBlock::kAboutDialog, CAboutDlg::DefaultTexts()));
+    EdRunModalOverLightBox(this, dialog);
+}
+
+bool CEdMainFrame::CheckForUpdates()
+{
+    return m_updates.CheckForUpdates(GetFirmwareVersion());
+}
+
+void CEdMainFrame::OnFirmwareChanged()
+{
+    // An update offered for the firmware that was there is no longer known to apply.
+    m_updates.SetFirmwareUpdateAvailable(false);
+}
 
 void CEdMainFrame::SelectPreviousCurve()
 {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "EdAboutHost.h"
 #include "EdDeviceLink.h"
 #include "EdFrameServices.h"
 #include "EdFrameWindows.h"
 #include "EdTextTable.h"
+#include "EdUpdateState.h"
+#include "EdVersionProvider.h"
 
 #include <Tessarine.h>
 
@@ -23,7 +26,8 @@ class QKeyEvent;
 // connection's behaviour lives in the link; the frame runs its dialogs and routes its reports.
 class CEdMainFrame : public QMainWindow,
                      public IEdDeviceLinkUi,
-                     public IEdFrameServices
+                     public IEdFrameServices,
+                     public IEdAboutHost
 {
     Q_OBJECT
 
@@ -54,6 +58,9 @@ public:
     virtual void RecalcLayout();
     // Modal About dialog (with the update results); the dialog comes with the update check.
     void ShowAboutDialog() override;
+    // The three update checks, their results kept for the About dialog.
+    bool CheckForUpdates() override;
+    CEdUpdateState& UpdateState() override { return m_updates; }
     void ExecuteCommand(int command) override;
     bool EnsureDeviceReady() override;
     virtual bool ConnectIfPresent();
@@ -71,19 +78,19 @@ public:
     int GetScreen() const override { return m_screen; }
     int GetUserMemory() const override { return m_userMemory; }
     CEdUserMemory* GetCurrentUserMemory() const { return m_currentUserMemory; }
-    bool GetCheckUpdate() const { return m_checkUpdate; }
-    void SetCheckUpdate(bool check) { m_checkUpdate = check; }
-    bool IsConnected() const { return m_link.IsConnected(); }
+    bool GetCheckUpdate() const override { return m_checkUpdate; }
+    void SetCheckUpdate(bool check) override { m_checkUpdate = check; }
+    bool IsConnected() const override { return m_link.IsConnected(); }
     bool IsDeviceReady() const override { return m_link.IsDeviceReady(); }
     void SetDeviceReady(bool ready) { m_link.Session().SetDeviceReady(ready); }
     int GetSyncState() const { return m_link.GetSyncState(); }
     void ResetSyncState() { m_link.ResetSyncState(); }
     bool IsFirmwareUpdateDone() const { return m_link.IsFirmwareUpdateDone(); }
     void SetFirmwareUpdateDone(bool done) { m_link.SetFirmwareUpdateDone(done); }
-    bool IsFirmwareUpdateAvailable() const { return m_link.IsFirmwareUpdateAvailable(); }
+    bool IsFirmwareUpdateAvailable() const { return m_updates.IsFirmwareUpdateAvailable(); }
     bool IsVersionReceived() const { return m_link.Session().IsVersionReceived(); }
-    QString GetFirmwareVersion() const { return m_link.GetFirmwareVersion(); }
-    QString GetCheckSum() const { return m_link.GetCheckSum(); }
+    QString GetFirmwareVersion() const override { return m_link.GetFirmwareVersion(); }
+    QString GetCheckSum() const override { return m_link.GetCheckSum(); }
     void SetAutoPowerOff(int index) override { m_link.SetAutoPowerOff(index); }
     int GetAutoPowerOff() const override { return m_link.GetAutoPowerOff(); }
     bool ShowMenuButton(bool show) override;
@@ -128,6 +135,7 @@ protected:
     void OnDeviceStateChanged() override;
     void OnDeviceAppeared() override;
     void OnDemoModeEntered() override;
+    void OnFirmwareChanged() override;
     void OnDeviceNote(std::uint32_t packed) override { OnMidiInShort(packed); }
 
 private:
@@ -142,6 +150,8 @@ private:
     CEdTextTable m_textTable;
     bool m_textTableLoaded = false;
     CEdDeviceLink m_link;
+    CEdSystemVersionProvider m_versions;
+    CEdUpdateState m_updates{m_versions, EdUpdateServers::FromConfiguration()};
     QPointer<QDialog> m_connectDialog;
 
     CEdFrameWindows m_windows;

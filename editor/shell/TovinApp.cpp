@@ -157,6 +157,12 @@ bool CTovinApp::InitInstance()
         // A screenshot run tells by its exit code whether the editor synchronised.
         else if (!m_screenshotPath.isEmpty())
             exit(m_synchronised ? 0 : 2);
+        // The start-up check the user asked for (Setting/CheckUpdate): its results in the dialog.
+        else if (m_frame->GetCheckUpdate()) {
+            m_frame->CheckForUpdates();
+            m_frame->ShowAboutDialog();
+            m_frame->UpdateState().SetStartupCheckShown(true);
+        }
     });
     return true;
 }

@@ -1,6 +1,8 @@
 // The real main frame against the simulated instrument on in-process ports.
 #include "ByteHelpers.h"
+#include "AboutDlg.h"
 #include "EdConnectDlg.h"
+#include "EdFooterWnd.h"
 #include "EdDocument.h"
 #include "EdImgButton.h"
 #include "EdInitDlg.h"
@@ -407,6 +409,32 @@ TEST_F(MainFrame, UnplugWhileConnectedIsShownWithinASecondAndAHalf)
     QTRY_VERIFY_WITH_TIMEOUT(!frame->IsConnected(), 1500);
     EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kNotConnectedTitle);
     EXPECT_EQ(script.connectRuns, 0) << "the dialog waits for the next action";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrame, InformationButtonAndCtrlIOpenTheAboutDialogWithTheInstrumentsVersion)
+{
+    Qjx1VirtualInstrument instrument;
+    MakeFrame();
+    frame->StartSynchronisation();
+    ASSERT_TRUE(frame->IsDeviceReady());
+    int aboutRuns = 0;
+    EdSetModalRunner([&](QDialog& dialog) {
+        aboutRuns += qobject_cast<CAboutDlg*>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(aboutRuns, 1);
+    frame->GetFooterWnd()->InformationButton()->click();
+    EXPECT_EQ(aboutRuns, 2);
+    // No update server is configured here: the checks ask nobody and offer nothing.
+    EXPECT_FALSE(frame->UpdateState().IsSoftwareUpdateAvailable());
+    EXPECT_FALSE(frame->IsFirmwareUpdateAvailable());
 }
 
 } // namespace

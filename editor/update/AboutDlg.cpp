@@ -1,0 +1,379 @@
+#include "AboutDlg.h"
+
+#include "3PMemDC.h"
+#include "EdAboutHost.h"
+#include "EdImgButton.h"
+#include "EdImgPicture.h"
+#include "EdMessageBox.h"
+#include "EdShellOpen.h"
+#include "EdUiFont.h"
+#include "EdUpdateDownload.h"
+#include "EdUpdateState.h"
+#include "EdVersion.h"
+#include "EdVersionProvider.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kUpdateImage = 1058;
+constexpr unsigned kManualImage = 1059;
+constexpr unsigned kCheckBoxImage = 1060;
+constexpr unsigned kSeparatorImage = 1061;
+constexpr unsigned kWarningImage = 1063;
+constexpr unsigned kBackgroundImage = 1095;
+constexpr int kRowHeight = 46;
+constexpr int kFooterBottom = 180;
+constexpr int kCheckBoxY = 186;
+constexpr int kCheckBoxRightMargin = 146;
+
+} // namespace
+
+QStringList CAboutDlg::DefaultTexts()
+{
+    return {QStringLiteral("A new version is available"), QStringLiteral("Your software is up to date"),
+            QStringLiteral("Installing new version..."),  QStringLiteral("Check for updates on startup?"),
+            QStringLiteral("Complete"),                   QStringLiteral("Failed"),
+            QString(),                                    QStringLiteral("Checking Update...")};
+}
+
+CAboutDlg::CAboutDlg(IEdAboutHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_host(host), m_texts(DefaultTexts()),
+      m_downloadLimits(EdDownloadLimits())
+{
+    setWindowTitle(QStringLiteral("QJX Editor"));
+    setFixedSize(kWidth, kHeight);
+    m_background.LoadFromResource(kBackgroundImage);
+
+    CEdUpdateState& updates = m_host.UpdateState();
+    m_editorVersion = updates.Versions().GetProgramVersion();
+    m_driverVersion = updates.Versions().GetDriverVersion();
+    if (updates.IsSoftwareUpdateAvailable())
+        m_editorStatus = m_texts[UpdateAvailable];
+    if (updates.IsFirmwareUpdateAvailable())
+        m_firmwareStatus = m_texts[UpdateAvailable];
+    if (updates.IsDriverUpdateAvailable())
+        m_driverStatus = m_texts[UpdateAvailable];
+    m_checkBoxState = m_host.GetCheckUpdate();
+    CreateControls();
+
+    if (!updates.IsUpdateCheckDone()) {
+        m_elapsed = -100;
+        m_armCount = 0;
+        m_lastStep = 0;
+        m_checkTimer.start(100, this);
+        updates.SetUpdateCheckDone(true);
+    }
+}
+
+CAboutDlg::~CAboutDlg()
+{
+    if (!m_closed)
+        m_host.SetCheckUpdate(m_checkBoxState);
+}
+
+void CAboutDlg::done(int result)
+{
+    m_checkTimer.stop();
+    if (!m_closed) {
+        m_closed = true;
+        m_host.SetCheckUpdate(m_checkBoxState);
+    }
+    QDialog::done(result);
+}
+
+void CAboutDlg::SetTexts(const QStringList& texts)
+{
+    // A status already showing a text of the set follows the new set.
+    for (QString* status : {&m_editorStatus, &m_firmwareStatus, &m_driverStatus})
+        if (*status == m_texts[UpdateAvailable] && !texts.value(UpdateAvailable).isEmpty())
+            *status = texts.value(UpdateAvailable);
+    for (int i = 0; i < m_texts.size() && i < texts.size(); ++i)
+        m_texts[i] = texts[i];
+    update();
+}
+
+void CAboutDlg::CreateControls()
+{
+    const CEdUpdateState& updates = m_host.UpdateState();
+    auto makeButton = [this](unsigned image, int frames, int id, const char* name) {
+        auto* button = new CEdImgButton(this);
+        button->LoadImages(image, frames);
+        button->resize(button->sizeHint());
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QAbstractButton::clicked, this, [this, id] {
+            if (id == kManualButtonId)
+                OnManual();
+            else if (id == kCheckBoxId)
+                OnCheckBox();
+            else
+                OnUpdateButton(id);
+        });
+        return button;
+    };
+    m_editorButton = makeButton(kUpdateImage, 3, kEditorButtonId, "EditorUpdateButton");
+    m_firmwareButton = makeButton(kUpdateImage, 3, kFirmwareButtonId, "FirmwareUpdateButton");
+    m_driverButton = makeButton(kUpdateImage, 3, kDriverButtonId, "DriverUpdateButton");
+    m_manualButton = makeButton(kManualImage, 3, kManualButtonId, "ManualButton");
+    m_checkBox = makeButton(kCheckBoxImage, 2, kCheckBoxId, "StartupCheckBox");
+    m_checkBox->SetActive(m_checkBoxState);
+
+    for (CEdImgPicture*& separator : m_separators) {
+        separator = new CEdImgPicture(this);
+        separator->LoadImage(kSeparatorImage);
+    }
+    m_warning = new CEdImgPicture(this);
+    m_warning->LoadImage(kWarningImage);
+    m_warning->resize(m_warning->sizeHint());
+    m_warning->hide();
+
+    m_editorButton->setVisible(updates.IsSoftwareUpdateAvailable());
+    // A driver update brings its own firmware: the firmware button waits for it.
+    m_firmwareButton->setVisible(updates.IsFirmwareUpdateAvailable() && !updates.IsDriverUpdateAvailable());
+    m_driverButton->setVisible(updates.IsDriverUpdateAvailable());
+    PlaceControls();
+}
+
+void CAboutDlg::PlaceControls()
+{
+    const int w = width();
+    m_editorButton->move(w - m_editorButton->width(), 8);
+    m_firmwareButton->move(w - m_firmwareButton->width(), 54);
+    m_driverButton->move(w - m_driverButton->width(), 100);
+    for (int i = 0; i < 3; ++i) {
+        const int bottom = kRowHeight * (i + 1);
+        const int h = std::max(1, m_separators[i]->sizeHint().height());
+        m_separators[i]->setGeometry(0, bottom - h, w, h);
+    }
+    m_warning->move(w - 40 - m_warning->width(), 54);
+    m_manualButton->move(0, kFooterBottom - m_manualButton->height());
+    m_checkBox->move(w - kCheckBoxRightMargin - m_checkBox->width(), kCheckBoxY);
+}
+
+CEdImgButton* CAboutDlg::Button(int id) const
+{
+    switch (id) {
+    case kEditorButtonId:
+        return m_editorButton;
+    case kFirmwareButtonId:
+        return m_firmwareButton;
+    case kDriverButtonId:
+        return m_driverButton;
+    case kManualButtonId:
+        return m_manualButton;
+    case kCheckBoxId:
+        return m_checkBox;
+    default:
+        return nullptr;
+    }
+}
+
+QString CAboutDlg::GetStatus(int row) const
+{
+    switch (row) {
+    case EditorRow:
+        return m_editorStatus;
+    case FirmwareRow:
+        return m_firmwareStatus;
+    case DriverRow:
+        return m_driverStatus;
+    default:
+        return {};
+    }
+}
+
+QString CAboutDlg::GetCheckSumLine() const
+{
+    return QStringLiteral("Check Sum %1").arg(m_host.GetCheckSum());
+}
+
+bool CAboutDlg::IsAnyUpdateStarted() const
+{
+    const QString& installing = m_texts[Installing];
+    return m_editorStatus == installing || m_firmwareStatus == installing || m_driverStatus == installing
+        || m_firmwareStatus == kDoNotTurnOff;
+}
+
+void CAboutDlg::OnUpdateButton(int id)
+{
+    if (IsAnyUpdateStarted())
+        return;
+    QString* status = id == kEditorButtonId ? &m_editorStatus : id == kFirmwareButtonId ? &m_firmwareStatus : &m_driverStatus;
+    *status = m_texts[Installing];
+    repaint();
+    if (CEdImgButton* button = Button(id))
+        button->hide();
+    switch (id) {
+    case kEditorButtonId:
+        m_elapsed = -100;
+        StartSoftwareUpdate();
+        break;
+    case kFirmwareButtonId:
+        StartFirmwareUpdate();
+        break;
+    case kDriverButtonId:
+        StartDriverUpdate();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CAboutDlg::StartSoftwareUpdate()
+{
+    return EdStartUpdate(m_host.UpdateState().GetSoftwareUpdateUrl(), m_downloadLimits);
+}
+
+bool CAboutDlg::StartDriverUpdate()
+{
+    return EdStartUpdate(m_host.UpdateState().GetDriverUpdateUrl(), m_downloadLimits);
+}
+
+bool CAboutDlg::StartFirmwareUpdate()
+{
+    return false;
+}
+
+void CAboutDlg::OnManual()
+{
+    const QString folder = m_host.UpdateState().Versions().GetModuleFolder();
+    const int result = EdShellOpen(folder + kManualFileName);
+    if (result > 32)
+        return;
+    if (EdShellOpenHasMessage(result))
+        EdMessageBox(EdShellOpenErrorText(result));
+    EdOpenWithDesktop(folder);
+}
+
+void CAboutDlg::OnCheckBox()
+{
+    if (IsFirmwareUpdateRunning())
+        return;
+    m_checkBoxState = !m_checkBoxState;
+    m_checkBox->SetActive(m_checkBoxState);
+    m_checkBox->update();
+}
+
+void CAboutDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_checkTimer.timerId())
+        OnCheckTimer();
+    else
+        QDialog::timerEvent(event);
+}
+
+void CAboutDlg::OnCheckTimer()
+{
+    if (!m_checkTimer.isActive())
+        return;
+    m_elapsed += 100;
+    if (!m_armed) {
+        if (m_host.GetCheckUpdate() || m_elapsed > 100) {
+            if (m_armCount > 500)
+                m_armed = true;
+            m_armCount += 100;
+        }
+        return;
+    }
+    // The check waits on the network: no tick may start it a second time meanwhile.
+    m_checkTimer.stop();
+    CEdUpdateState& updates = m_host.UpdateState();
+    if (!updates.IsSoftwareCheckDone() && !m_editorVersion.isEmpty()) {
+        updates.CheckSoftwareUpdate();
+        updates.SetSoftwareCheckDone(true);
+        m_lastStep = m_elapsed;
+        if (m_editorStatus != m_texts[Installing])
+            m_editorStatus.clear();
+        if (updates.IsSoftwareUpdateAvailable()
+            && CompareVersion(m_editorVersion, updates.GetLatestSoftwareVersion()) != 0
+            && !IsAnyUpdateStarted()) {
+            m_editorStatus = m_texts[UpdateAvailable];
+            m_editorButton->show();
+        }
+    }
+    update();
+}
+
+void CAboutDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (!IsFirmwareUpdateRunning())
+            accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CAboutDlg::keyPressEvent(QKeyEvent* event)
+{
+    const bool shift = event->key() == Qt::Key_Shift || (event->modifiers() & Qt::ShiftModifier);
+    if (shift && !m_footerFlag) {
+        m_footerFlag = true;
+        update();
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CAboutDlg::keyReleaseEvent(QKeyEvent* event)
+{
+    const bool shiftHeld = event->key() != Qt::Key_Shift && (event->modifiers() & Qt::ShiftModifier);
+    if (m_footerFlag && !shiftHeld) {
+        m_footerFlag = false;
+        update();
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+void CAboutDlg::DrawRow(QPainter& p, const QRect& row, const QString& label, const QString& version,
+                        const QString& status) const
+{
+    const int w = row.width();
+    const int h = row.height();
+    const QRect labelBox(row.left() + 8, row.top() + 7, w / 4, h / 2 - 7);
+    p.setPen(Qt::black);
+    p.setFont(EdUiFontPixels(12));
+    p.drawText(labelBox, Qt::AlignLeft | Qt::AlignTop, label);
+    p.setFont(EdUiFontPixels(10));
+    p.drawText(QRect(labelBox.left(), labelBox.bottom() + 1, w / 4 + 40, h / 2), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("version ") + version);
+    // The status blinks red every other two seconds while a timer runs.
+    p.setPen((m_elapsed / 2000) % 2 == 0 ? QColor(Qt::black) : QColor::fromRgba(0xFFFF0000));
+    p.setFont(EdUiFontPixels(12));
+    p.drawText(QRect(row.left() + 8 + w / 4 + 8, row.top() + 14, w / 2, h - 14), Qt::AlignLeft | Qt::AlignTop,
+               status);
+}
+
+void CAboutDlg::paintEvent(QPaintEvent* event)
+{
+    C3PMemDC dc(this, event->rect());
+    QPainter& p = dc.Painter();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!m_background.IsNull())
+        m_background.Draw(p, rect(), QRect(0, 0, m_background.GetWidth(), m_background.GetHeight()));
+    const int w = width();
+    DrawRow(p, QRect(0, 0, w, kRowHeight), QStringLiteral("Editor"), m_editorVersion, m_editorStatus);
+    DrawRow(p, QRect(0, kRowHeight, w, kRowHeight), QStringLiteral("QJX1"), m_host.GetFirmwareVersion(),
+            m_firmwareStatus);
+    DrawRow(p, QRect(0, 2 * kRowHeight, w, kRowHeight), QStringLiteral("Driver"), m_driverVersion, m_driverStatus);
+
+    const QRect footer(0, 3 * kRowHeight, w, kFooterBottom - 3 * kRowHeight);
+    const int third = footer.height() / 3;
+    const QRect noticeBox(footer.left(), footer.bottom() + 1 - third, w - 3, third);
+    p.setPen(Qt::black);
+    p.setFont(EdUiFontPixels(8));
+    p.drawText(noticeBox, Qt::AlignRight | Qt::AlignVCenter, m_texts[Notice]);
+    if (m_footerFlag)
+        p.drawText(noticeBox.translated(0, -third), Qt::AlignRight | Qt::AlignVCenter, GetCheckSumLine());
+
+    p.setPen(Qt::white);
+    p.setFont(EdUiFontPixels(10));
+    const QRect box = m_checkBox->geometry();
+    p.drawText(QRect(0, box.top() - 10, box.left() - 4, box.height() + 10), Qt::AlignRight | Qt::AlignBottom,
+               m_texts[CheckBoxLabel]);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "EdHttpGet.h"
+#include "EdImg.h"
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QStringList>
+
+class CEdImgButton;
+class CEdImgPicture;
+class IEdAboutHost;
+
+// The maintenance panel: the versions of the editor, the instrument's firmware and the driver,
+// each with its update status and button, the owner's manual, and the start-up check setting.
+// Borderless, 326 x 209, drawn on the skin's background; a click on the background closes it.
+class CAboutDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 326;
+    static constexpr int kHeight = 209;
+    static constexpr int kCheckTimerId = 1027;
+    static constexpr int kManualButtonId = 2079;
+    static constexpr int kEditorButtonId = 2080;
+    static constexpr int kFirmwareButtonId = 2081;
+    static constexpr int kDriverButtonId = 2082;
+    static constexpr int kCheckBoxId = 2083;
+    static inline const QString kManualFileName = QStringLiteral("QJX_Editor_OM_DE_R100.pdf");
+    static inline const QString kDoNotTurnOff = QStringLiteral("Do not turn off the QJX1...");
+
+    // The text set; indexes into SetTexts' list.
+    enum Text { UpdateAvailable = 0, UpToDate, Installing, CheckBoxLabel, Complete, Failed, Notice, Checking };
+    static QStringList DefaultTexts();
+
+    CAboutDlg(IEdAboutHost& host, QWidget* parent = nullptr);
+    ~CAboutDlg() override;
+
+    //! Eight texts in the order of Text; missing ones stay as they were.
+    void SetTexts(const QStringList& texts);
+
+    //! Run by the update buttons; only one update runs in a dialog's life.
+    virtual void OnUpdateButton(int id);
+    virtual bool StartSoftwareUpdate();
+    virtual bool StartDriverUpdate();
+    //! The firmware update is played to the instrument by a later stage of the program; for now
+    //! this hook only marks the row as started, which blocks the other updates.
+    virtual bool StartFirmwareUpdate();
+    virtual void OnManual();
+    virtual void OnCheckBox();
+    //! One tick of the staged check (timer 1027), public so that tests step it by hand.
+    virtual void OnCheckTimer();
+    //! True while the firmware is played to the instrument (never yet).
+    virtual bool IsFirmwareUpdateRunning() const { return false; }
+
+    bool IsCheckTimerRunning() const { return m_checkTimer.isActive(); }
+    bool IsCheckBoxChecked() const { return m_checkBoxState; }
+    bool IsFooterShown() const { return m_footerFlag; }
+    QString GetStatus(int row) const;
+    QString GetEditorVersion() const { return m_editorVersion; }
+    QString GetDriverVersion() const { return m_driverVersion; }
+    //! The line the footer shows while Shift is held: "Check Sum 1A2B".
+    QString GetCheckSumLine() const;
+    CEdImgButton* Button(int id) const;
+    void SetDownloadLimits(const EdHttpLimits& limits) { m_downloadLimits = limits; }
+
+    enum Row { EditorRow = 0, FirmwareRow = 1, DriverRow = 2 };
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void done(int result) override;
+
+private:
+    void CreateControls();
+    void PlaceControls();
+    void DrawRow(QPainter& painter, const QRect& row, const QString& label, const QString& version,
+                 const QString& status) const;
+    bool IsAnyUpdateStarted() const;
+
+    IEdAboutHost& m_host;
+    QStringList m_texts;
+    CEdImg m_background;
+    QString m_editorStatus;
+    QString m_firmwareStatus;
+    QString m_driverStatus;
+    QString m_editorVersion;
+    QString m_driverVersion;
+    QBasicTimer m_checkTimer;
+    qint32 m_elapsed = 0;
+    qint32 m_lastStep = 0;
+    qint32 m_armCount = 0;
+    bool m_armed = false;
+    bool m_footerFlag = false;
+    bool m_checkBoxState = false;
+    bool m_closed = false;
+    EdHttpLimits m_downloadLimits;
+
+    CEdImgButton* m_editorButton = nullptr;
+    CEdImgButton* m_firmwareButton = nullptr;
+    CEdImgButton* m_driverButton = nullptr;
+    CEdImgButton* m_manualButton = nullptr;
+    CEdImgButton* m_checkBox = nullptr;
+    CEdImgPicture* m_separators[3] = {};
+    CEdImgPicture* m_warning = nullptr;
+};

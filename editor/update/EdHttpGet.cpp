@@ -1,0 +1,132 @@
+#include "EdHttpGet.h"
+
+#include <QSaveFile>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+
+namespace {
+
+void InitialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer
+{
+    CURL* curl = nullptr;
+    qint64 maxBytes = 0;
+    qint64 received = 0;
+    bool refused = false;
+    std::function<bool(const char*, qint64)> sink;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    const size_t bytes = size * count;
+    long status = 0;
+    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
+    // An error page is never taken for the file.
+    if (status != 200 || transfer.received + static_cast<qint64>(bytes) > transfer.maxBytes
+        || !transfer.sink(data, static_cast<qint64>(bytes))) {
+        transfer.refused = true;
+        return 0;
+    }
+    transfer.received += static_cast<qint64>(bytes);
+    return bytes;
+}
+
+long Seconds(int ms)
+{
+    return std::max(1L, static_cast<long>((ms + 999) / 1000));
+}
+
+// Runs the request; true when status 200 arrived with its whole body.
+bool Perform(const QString& url, const EdHttpLimits& limits, Transfer& transfer, long& status)
+{
+    InitialiseCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return false;
+    transfer.curl = curl;
+    transfer.maxBytes = limits.maxBytes;
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(limits.stallTimeoutMs));
+    if (limits.totalTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    // Always a fresh answer, never a cached one.
+    curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    headers = curl_slist_append(headers, "Pragma: no-cache");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    // The loopback address is never sent through a proxy.
+    if (url.startsWith(QLatin1String("http://127.0.0.1")))
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(curl);
+    status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK || transfer.refused || status != 200)
+        return false;
+    return announced < 0 || announced == transfer.received;
+}
+
+} // namespace
+
+EdHttpLimits EdInfoFileLimits()
+{
+    return {15000, 15000, 15000, 64 * 1024};
+}
+
+EdHttpLimits EdDownloadLimits()
+{
+    return {30000, 30000, 0, qint64(1) << 30};
+}
+
+EdHttpResult EdHttpGetBytes(const QString& url, const EdHttpLimits& limits)
+{
+    EdHttpResult result;
+    Transfer transfer;
+    transfer.sink = [&result](const char* data, qint64 size) {
+        result.body.append(data, size);
+        return true;
+    };
+    result.ok = Perform(url, limits, transfer, result.status);
+    if (!result.ok)
+        result.body.clear();
+    return result;
+}
+
+bool EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits& limits)
+{
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    Transfer transfer;
+    transfer.sink = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
+    long status = 0;
+    if (!Perform(url, limits, transfer, status)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,85 @@
+#include "EdCurveFiles.h"
+#include "EdUpdateDownload.h"
+#include "EdUpdateState.h"
+#include "FakeVersionProvider.h"
+#include "UpdateServerFixture.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// A window that counts how often it is painted.
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+
+class ed_wait_without_freezing_test : public UpdateServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpdateServerFixture::SetUp();
+        m_window.resize(100, 100);
+        m_window.show();
+        m_repaint.setInterval(20);
+        QObject::connect(&m_repaint, &QTimer::timeout, &m_window, [this] { m_window.repaint(); });
+    }
+
+    PaintCounter m_window;
+    QTimer m_repaint;
+};
+
+} // namespace
+
+TEST_F(ed_wait_without_freezing_test, silent_server_given_up_after_the_time_out_while_the_window_paints)
+{
+    PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("1.7"));
+    m_server->SetMode(CLoopbackHttpServer::Mode::Silent);
+    CFakeVersionProvider versions;
+    CEdUpdateState state(versions, Servers());
+    state.SetInfoLimits({1000, 1000, 1000, 1 << 16});
+
+    m_repaint.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(state.CheckSoftwareUpdate());
+    const qint64 waited = clock.elapsed();
+    m_repaint.stop();
+
+    EXPECT_EQ(m_server->RequestCount(), 1);
+    EXPECT_GE(waited, 900);
+    EXPECT_LT(waited, 5000);
+    // About one repaint every 20 ms while the check waited.
+    EXPECT_GE(m_window.paints, 10);
+    EXPECT_FALSE(state.IsSoftwareUpdateAvailable());
+}
+
+TEST_F(ed_wait_without_freezing_test, stalled_download_given_up_and_no_file_left)
+{
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    EdSetDocumentsFolderOverride(documents.path());
+    PutFile(QStringLiteral("/worldwide/downloads/um_x64_15.zip"), QByteArray(2048, 'x'));
+    m_server->SetMode(CLoopbackHttpServer::Mode::Silent);
+
+    m_repaint.start();
+    QString path;
+    EXPECT_FALSE(EdDownloadFile(Address() + QStringLiteral("/worldwide/downloads/um_x64_15.zip"), path,
+                                {1000, 1000, 0, 1 << 20}));
+    m_repaint.stop();
+    EXPECT_GE(m_window.paints, 10);
+    EXPECT_TRUE(QDir(EdGetUpdateFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EdSetDocumentsFolderOverride(QString());
+}
