@@ -38,7 +38,8 @@ void AppendVariable(Bytes& out, std::uint32_t value)
 Bytes Message(std::uint8_t command, const Bytes& data)
 {
     Bytes m{0xF0, 0x40, 0x7F, 0x70, 0x06, 0x01, command};
-    m.insert(m.end(), data.begin(), data.end());
+    for (std::uint8_t byte : data)
+        m.push_back(byte);
     m.push_back(0xF7);
     return m;
 }

@@ -128,11 +128,6 @@ struct LinkHost : IEdFirmwareHost
     void SetFirmwareUpdateDone(bool done) override { link->SetFirmwareUpdateDone(done); }
 };
 
-bool IsSysEx(const Qjx1LogEntry& entry)
-{
-    return !entry.bytes.empty() && entry.bytes[0] == 0xF0;
-}
-
 class FirmwareUpdate : public testing::Test
 {
 protected:
@@ -176,10 +171,11 @@ protected:
         });
     }
 
-    std::vector<Qjx1Bytes> FirmwareReceived() const
+    std::vector<Qjx1Bytes> FirmwareReceived()
     {
         std::vector<Qjx1Bytes> messages;
-        for (const auto& m : instrument.Device().Firmware().Messages())
+        const auto firmware = instrument.Device().Firmware();
+        for (const auto& m : firmware.Messages())
             messages.push_back(m.bytes);
         return messages;
     }
@@ -305,14 +301,14 @@ TEST_F(FirmwareUpdate, AFileThatEndsAtTickZeroIsUpToDateAtTheFirstTick)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zero.mid"));
     {
-        // The first three messages of the real file, all at tick 0.
+        // The first two messages of the real file, both at tick 0.
         SmfBuilder::Bytes track;
         for (std::size_t i = 0; i < 2; ++i) {
             const auto& m = expected[i].bytes;
             track.push_back(0x00);
             track.push_back(0xF0);
-            track.insert(track.end(), SmfBuilder::Variable(static_cast<std::uint32_t>(m.size() - 1)).begin(),
-                         SmfBuilder::Variable(static_cast<std::uint32_t>(m.size() - 1)).end());
+            const auto length = SmfBuilder::Variable(static_cast<std::uint32_t>(m.size() - 1));
+            track.insert(track.end(), length.begin(), length.end());
             track.insert(track.end(), m.begin() + 1, m.end());
         }
         const auto end = SmfBuilder::EndOfTrack();
@@ -431,7 +427,7 @@ TEST(LibraryDialogs, TheFileChooserIsAQtFileDialogWithTheLibrarysFilter)
             filters = dialog->nameFilters();
             if (accept) {
                 dialog->selectFile(kFirmwareFile);
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();
             } else {
                 dialog->reject();
             }
