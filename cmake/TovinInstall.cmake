@@ -9,6 +9,7 @@ set_target_properties(Tovin PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL
 
 install(TARGETS Tovin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT editor)
 install(DIRECTORY "${CMAKE_BINARY_DIR}/Touch Curve" DESTINATION ${tovin_data_dir} COMPONENT editor)
+install(FILES ${CMAKE_BINARY_DIR}/bin/QJX_Editor_OM_DE_R100.pdf DESTINATION ${tovin_data_dir} COMPONENT editor)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${tovin_app_id}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT editor)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${tovin_app_id}.svg

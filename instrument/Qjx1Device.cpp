@@ -17,11 +17,12 @@ Qjx1Device::~Qjx1Device()
 
 void Qjx1Device::OnReceived(std::span<const std::uint8_t> message)
 {
+    // Read before the lock: waiting for it must not make a message look later than it came.
+    const auto now = std::chrono::steady_clock::now() - m_start;
     Act([&] {
         Qjx1Bytes bytes(message.begin(), message.end());
-        const auto now = std::chrono::steady_clock::now() - m_start;
         m_log.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(now).count(), bytes});
-        return m_instrument.Receive(bytes);
+        return m_instrument.Receive(bytes, std::chrono::duration_cast<std::chrono::microseconds>(now).count());
     });
 }
 
@@ -79,6 +80,12 @@ std::vector<Qjx1Bytes> Qjx1Device::OtherSysEx() const
 {
     std::lock_guard lock(m_mutex);
     return m_instrument.OtherSysEx();
+}
+
+Qjx1FirmwareReceiver Qjx1Device::Firmware() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_instrument.Firmware();
 }
 
 std::vector<Qjx1LogEntry> Qjx1Device::Log() const

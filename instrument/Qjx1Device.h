@@ -45,6 +45,7 @@ public:
     void SetState(const Qjx1State& state);
     bool ExitReceived() const;
     std::vector<Qjx1Bytes> OtherSysEx() const;
+    Qjx1FirmwareReceiver Firmware() const;
     std::vector<Qjx1LogEntry> Log() const;
 
     // Waits until every queued answer has been sent; false on time-out.

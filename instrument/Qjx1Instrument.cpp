@@ -41,7 +41,7 @@ std::vector<Qjx1Outgoing> Qjx1Instrument::Paced(std::vector<Qjx1Bytes> messages)
     return out;
 }
 
-std::vector<Qjx1Outgoing> Qjx1Instrument::Receive(const Qjx1Bytes& m)
+std::vector<Qjx1Outgoing> Qjx1Instrument::Receive(const Qjx1Bytes& m, std::int64_t arrivalUs)
 {
     if (m.empty() || m[0] != kSysExStart)
         return {};
@@ -69,6 +69,8 @@ std::vector<Qjx1Outgoing> Qjx1Instrument::Receive(const Qjx1Bytes& m)
         if (command == leave::kEditorLeaves)
             m_exitReceived = true;
         break;
+    case function::kFirmware:
+        return Paced(m_firmware.Receive(m, arrivalUs, m_knobs.refuseFirmwareAfter, m_state));
     default:
         m_otherSysEx.push_back(m);
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Qjx1FirmwareReceiver.h"
 #include "Qjx1Messages.h"
 #include "Qjx1State.h"
 
@@ -24,6 +25,7 @@ struct Qjx1Knobs
     std::optional<int> dropBlock;      // 7 * memory + block: that one block is left out
     int autoPowerOffDelayMs = 0;       // extra wait before the 10/37 report
     bool block5Before4 = false;        // send blocks 5 and 4 of each memory in that order
+    std::optional<int> refuseFirmwareAfter; // 23/7D once a firmware stream brought this many messages
 };
 
 // The instrument's protocol engine, without ports or threads: it takes one received message
@@ -34,7 +36,8 @@ class Qjx1Instrument
 public:
     explicit Qjx1Instrument(Qjx1State state = Qjx1State::Believable());
 
-    std::vector<Qjx1Outgoing> Receive(const Qjx1Bytes& message);
+    // arrivalUs: when the message came, on the instrument's clock (a firmware stream is paced).
+    std::vector<Qjx1Outgoing> Receive(const Qjx1Bytes& message, std::int64_t arrivalUs = 0);
 
     // What the player or the firmware does on its own.
     std::vector<Qjx1Outgoing> SelectMemoryOnPanel(int memory);
@@ -48,6 +51,7 @@ public:
     Qjx1Knobs& Knobs() { return m_knobs; }
     const Qjx1Knobs& Knobs() const { return m_knobs; }
     bool ExitReceived() const { return m_exitReceived; }
+    const Qjx1FirmwareReceiver& Firmware() const { return m_firmware; }
     // SysEx that is not a protocol message (a firmware update stream, for example), in order.
     const std::vector<Qjx1Bytes>& OtherSysEx() const { return m_otherSysEx; }
 
@@ -63,4 +67,5 @@ private:
     bool m_exitReceived = false;
     std::optional<std::array<int, 128>> m_bulkCurve; // set between a bulk start and its end
     std::vector<Qjx1Bytes> m_otherSysEx;
+    Qjx1FirmwareReceiver m_firmware;
 };

@@ -25,6 +25,7 @@ inline constexpr std::uint8_t kParameter = 0x10; // both ways: one setting
 inline constexpr std::uint8_t kCurveWrite = 0x22; // editor writes a whole curve
 inline constexpr std::uint8_t kDump = 0x23;       // instrument dumps its memories
 inline constexpr std::uint8_t kExit = 0x31;       // editor leaves
+inline constexpr std::uint8_t kFirmware = 0x70;   // a firmware update stream (update files only)
 } // namespace function
 
 namespace request {
@@ -59,6 +60,18 @@ inline constexpr std::uint8_t kFirmwareUpdated = 0x7D;
 // The byte after the command in the instrument's dump messages.
 inline constexpr std::uint8_t kFromInstrument = 0x00;
 } // namespace bulk
+
+// Commands of a firmware update stream:
+//   70/01 major minor count-high count-low       the image's version and its number of blocks
+//   70/02 index-high index-low data... check     one block; the bytes after the command and the
+//                                                check byte add up to 0 modulo 128
+//   70/7B                                        end of the image
+namespace firmware {
+inline constexpr std::uint8_t kBegin = 0x01;
+inline constexpr std::uint8_t kBlock = 0x02;
+inline constexpr std::uint8_t kEnd = 0x7B;
+inline constexpr std::size_t kBlockDataLength = 32;
+} // namespace firmware
 
 // The pedal a 10/33 message and the dump's pedal bytes name.
 namespace pedal {

@@ -2,10 +2,11 @@
 // ALSA sequencer, or JACK), so an editor in another process finds it as it finds the hardware.
 //
 //   qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]
-//            [--drop M.B] [--late-power-off MS] [--block5-first] [--quiet] [--help]
+//            [--drop M.B] [--late-power-off MS] [--block5-first] [--refuse-firmware-after N]
+//            [--quiet] [--help]
 //
 // Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,
-// state, quit. Every message received is printed with its time.
+// state, quit. Every message received is printed.
 
 #include "Qjx1Device.h"
 
@@ -52,7 +53,8 @@ bool ParseBlock(const char* text, int& id)
 
 constexpr const char* kUsage =
     "usage: qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]\n"
-    "                [--drop M.B] [--late-power-off MS] [--block5-first] [--quiet] [--help]\n"
+    "                [--drop M.B] [--late-power-off MS] [--block5-first]\n"
+    "                [--refuse-firmware-after N] [--quiet] [--help]\n"
     "\n"
     "  --api alsa|jack       MIDI system for the ports (default: ALSA when present, else JACK)\n"
     "  --name NAME           port name stem (default \"ZELVO USB MIDI\")\n"
@@ -62,6 +64,8 @@ constexpr const char* kUsage =
     "  --drop M.B            the full answer leaves out block B of memory M\n"
     "  --late-power-off MS   extra wait before the auto power-off report\n"
     "  --block5-first        send blocks 5 and 4 of each memory in that order\n"
+    "  --refuse-firmware-after N\n"
+    "                        answer 23/7D once a firmware stream brought N messages\n"
     "  --quiet               do not print the messages received\n"
     "  --help                show this text\n"
     "\n"
@@ -80,6 +84,25 @@ bool ParseMilliseconds(const char* text, int& ms)
     const char* end = text + std::strlen(text);
     const auto [last, error] = std::from_chars(text, end, ms);
     return error == std::errc() && last == end && ms >= 0 && ms <= 60000;
+}
+
+// A message count: digits only, at least 1.
+bool ParseCount(const char* text, int& count)
+{
+    const char* end = text + std::strlen(text);
+    const auto [last, error] = std::from_chars(text, end, count);
+    return error == std::errc() && last == end && count >= 1;
+}
+
+const char* FirmwareStatusName(Qjx1FirmwareReceiver::Status status)
+{
+    switch (status) {
+    case Qjx1FirmwareReceiver::Status::Idle: return "none";
+    case Qjx1FirmwareReceiver::Status::Receiving: return "receiving";
+    case Qjx1FirmwareReceiver::Status::Installed: return "installed";
+    case Qjx1FirmwareReceiver::Status::Refused: return "refused";
+    }
+    return "?";
 }
 
 std::string Hex(const std::vector<unsigned char>& bytes)
@@ -126,7 +149,7 @@ int main(int argc, char** argv)
             continue;
         }
         const bool takesValue = arg == "--api" || arg == "--name" || arg == "--pace" || arg == "--late-power-off" ||
-                                arg == "--stop-at" || arg == "--drop";
+                                arg == "--stop-at" || arg == "--drop" || arg == "--refuse-firmware-after";
         if (!takesValue)
             return UsageError("unknown option '" + arg + "'");
         if (i + 1 >= argc)
@@ -146,6 +169,11 @@ int main(int argc, char** argv)
             int& ms = arg == "--pace" ? options.knobs.paceMs : options.knobs.autoPowerOffDelayMs;
             if (!ParseMilliseconds(value, ms))
                 return UsageError(badValue);
+        } else if (arg == "--refuse-firmware-after") {
+            int count = 0;
+            if (!ParseCount(value, count))
+                return UsageError(badValue);
+            options.knobs.refuseFirmwareAfter = count;
         } else {
             int id = 0;
             if (!ParseBlock(value, id))
@@ -224,8 +252,15 @@ int main(int argc, char** argv)
                 device.PlayNote(note, velocity);
             } else if (command == "state") {
                 const auto state = device.GetState();
+                const auto firmware = device.Firmware();
                 std::cout << "memory " << state.currentMemory << ", auto power-off " << state.autoPowerOff
-                          << ", exit received " << device.ExitReceived() << std::endl;
+                          << ", exit received " << device.ExitReceived() << ", firmware " << state.firmwareMajor
+                          << "." << (state.firmwareMinor < 10 ? "0" : "") << state.firmwareMinor << " ("
+                          << FirmwareStatusName(firmware.GetStatus()) << ", " << firmware.Messages().size()
+                          << " messages";
+                for (const auto& fault : firmware.Faults())
+                    std::cout << "; " << fault;
+                std::cout << ")" << std::endl;
             } else if (command == "quit") {
                 g_quit = true;
             } else if (!command.empty()) {

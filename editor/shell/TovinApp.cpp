@@ -2,6 +2,7 @@
 
 #include "EdDocument.h"
 #include "EdInitDlg.h"
+#include "EdLibraryDialogs.h"
 #include "EdMainFrame.h"
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
@@ -104,6 +105,7 @@ bool CTovinApp::InitInstance()
     }
 
     EdInitSkinResources();
+    EdInstallLibraryDialogs();
     EdSetMessageBoxFunction([](const QString& text) {
         QMessageBox::information(QApplication::activeWindow(), CEdMainFrame::kTitle, text);
     });

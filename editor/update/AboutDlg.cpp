@@ -1,5 +1,7 @@
 #include "AboutDlg.h"
 
+#include "EdCurveFiles.h"
+
 #include "3PMemDC.h"
 #include "EdAboutHost.h"
 #include "EdImgButton.h"
@@ -12,6 +14,7 @@
 #include "EdVersion.h"
 #include "EdVersionProvider.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimerEvent>
@@ -241,7 +244,11 @@ bool CAboutDlg::StartFirmwareUpdate()
 
 void CAboutDlg::OnManual()
 {
-    const QString folder = m_host.UpdateState().Versions().GetModuleFolder();
+    QString folder = m_host.UpdateState().Versions().GetModuleFolder();
+    // Installed, the manual lies with the program's data rather than beside the program.
+    const QString dataFolder = EdGetProgramDataFolder() + QLatin1Char('/');
+    if (!QFileInfo::exists(folder + kManualFileName) && QFileInfo::exists(dataFolder + kManualFileName))
+        folder = dataFolder;
     const int result = EdShellOpen(folder + kManualFileName);
     if (result > 32)
         return;

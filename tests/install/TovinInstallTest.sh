@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/Tovin "share/qjx-editor/Touch Curve/01_Zelvo_normal.tcv" \
+for f in bin/Tovin "share/qjx-editor/Touch Curve/01_Zelvo_normal.tcv" share/qjx-editor/QJX_Editor_OM_DE_R100.pdf \
          share/applications/com.zelvo.QJXEditor.desktop share/metainfo/com.zelvo.QJXEditor.metainfo.xml \
          share/icons/hicolor/scalable/apps/com.zelvo.QJXEditor.svg; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }

@@ -59,6 +59,8 @@ TEST(Qjx1SimCommandLine, MistakesExitWithTwoAndSayWhy)
         {{"--stop-at", "5.0"}, "5.0"},
         {{"--drop", "1.7"}, "1.7"},
         {{"--drop", "1.2x"}, "1.2x"},
+        {{"--refuse-firmware-after", "0"}, "--refuse-firmware-after"},
+        {{"--refuse-firmware-after", "3x"}, "3x"},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args);
