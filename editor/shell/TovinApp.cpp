@@ -3,6 +3,7 @@
 #include "EdDocument.h"
 #include "EdInitDlg.h"
 #include "EdMainFrame.h"
+#include "EdMemoryCommand.h"
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
 #include "EdSkinResources.h"
@@ -42,8 +43,20 @@ void CTovinApp::ParseArguments()
         QStringLiteral("Save the window with the synchronisation result to <file>, then quit; exit code 0 "
                        "only when the editor synchronised."),
         QStringLiteral("file"));
+    const QCommandLineOption backup(
+        QStringLiteral("backup"),
+        QStringLiteral("Save the instrument's five user memories to <file> (.syx) without a window; exit code 0 "
+                       "when saved."),
+        QStringLiteral("file"));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("Write the user memories of <file> into the instrument and check them, without a window; "
+                       "exit code 0 when restored."),
+        QStringLiteral("file"));
     parser.addOption(simulate);
     parser.addOption(screenshot);
+    parser.addOption(backup);
+    parser.addOption(restore);
 
     const auto fail = [this](const QString& problem) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(applicationName()), qPrintable(problem),
@@ -73,6 +86,14 @@ void CTovinApp::ParseArguments()
     m_screenshotPath = parser.value(screenshot);
     if (parser.isSet(screenshot) && m_screenshotPath.isEmpty())
         return fail(QStringLiteral("--screenshot needs a file name"));
+    if (parser.isSet(backup) || parser.isSet(restore)) {
+        if (parser.isSet(backup) + parser.isSet(restore) + parser.isSet(screenshot) > 1)
+            return fail(QStringLiteral("--backup, --restore and --screenshot cannot be combined"));
+        m_memoryBackup = parser.isSet(backup);
+        m_memoryFile = parser.value(*m_memoryBackup ? backup : restore);
+        if (m_memoryFile.isEmpty())
+            return fail(QStringLiteral("--%1 needs a file name").arg(*m_memoryBackup ? "backup" : "restore"));
+    }
 }
 
 bool CTovinApp::InitInstance()
@@ -87,9 +108,18 @@ bool CTovinApp::InitInstance()
         if (!m_screenshotPath.isEmpty()) {
             std::fprintf(stderr, "%s: another editor is running; no screenshot taken\n", qPrintable(applicationName()));
             m_notStartedExit = kExitAnotherInstance;
+        } else if (m_memoryBackup) {
+            // It holds the instrument: a restore behind its back would leave it showing old data.
+            std::fprintf(stderr, "%s: another editor is running; close it first\n", qPrintable(applicationName()));
+            m_notStartedExit = kExitAnotherInstance;
         } else {
             m_instanceGuard->AskFirstToShow();
         }
+        return false;
+    }
+
+    if (m_memoryBackup) {
+        m_notStartedExit = RunMemoryCommand();
         return false;
     }
 
@@ -147,6 +177,16 @@ bool CTovinApp::InitInstance()
             exit(m_synchronised ? 0 : 2);
     });
     return true;
+}
+
+int CTovinApp::RunMemoryCommand()
+{
+    if (m_simulate)
+        m_simulatedInstrument = m_startSimulator();
+    const int code = EdRunMemoryCommand(*m_memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, m_memoryFile);
+    m_simulatedInstrument.reset();
+    m_instanceGuard->Release();
+    return code;
 }
 
 void CTovinApp::SaveScreenshot(QDialog* dialog)
