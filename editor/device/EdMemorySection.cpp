@@ -6,7 +6,7 @@
 #include "EdTouchCurveMessages.h"
 
 namespace {
-constexpr int kKeyCount = 88;
+constexpr unsigned kKeyCount = 88;
 
 void Append(std::vector<CEdSysExMessage>& messages, CEdSysExMessage message)
 {
@@ -32,8 +32,8 @@ CEdMemorySection EdMakeMemorySection(int target, CEdUserMemory& source)
     Append(messages, EdMakeCurveNameMessage(curve.GetName()));
     for (auto& message : EdMakeCurveBulkTransfer(curve.Points()))
         Append(messages, std::move(message));
-    for (int key = 0; key < kKeyCount; ++key)
-        Append(messages, EdMakeKeyOffsetMessage(key, source.GetOffsetData()->GetOffset(static_cast<unsigned>(key))));
+    for (unsigned key = 0; key < kKeyCount; ++key)
+        Append(messages, EdMakeKeyOffsetMessage(static_cast<int>(key), source.GetOffsetData()->GetOffset(key)));
     const CEdMidiSettingData& settings = *source.GetMidiSettingData();
     Append(messages, EdMakeTransmitChannelMessage(settings));
     Append(messages, EdMakePedalCCMessage(settings, EdPedal::Left));

@@ -92,7 +92,7 @@ void CTovinApp::ParseArguments()
         m_memoryBackup = parser.isSet(backup);
         m_memoryFile = parser.value(*m_memoryBackup ? backup : restore);
         if (m_memoryFile.isEmpty())
-            return fail(QStringLiteral("--%1 needs a file name").arg(*m_memoryBackup ? "backup" : "restore"));
+            return fail(QStringLiteral("--%1 needs a file name").arg(QLatin1String(*m_memoryBackup ? "backup" : "restore")));
     }
 }
 
