@@ -71,6 +71,11 @@ struct Damage
     const char* mentions;
 };
 
+void PrintTo(const Damage& damage, std::ostream* os)
+{
+    *os << damage.what;
+}
+
 std::vector<std::uint8_t>& MessageAt(std::vector<CEdMemorySection>& s, std::size_t section, std::size_t index)
 {
     return s[section].messages[index].bytes;
@@ -128,9 +133,9 @@ const Damage kDamages[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MemoryFileRefuses, testing::ValuesIn(kDamages),
-                         [](const testing::TestParamInfo<Damage>& info) {
+                         [](const testing::TestParamInfo<Damage>& test) {
                              std::string name;
-                             for (const char* c = info.param.what; *c; ++c)
+                             for (const char* c = test.param.what; *c; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
