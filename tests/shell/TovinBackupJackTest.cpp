@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Run
+struct EditorRun
 {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run RunEditor(const QTemporaryDir& home, const QStringList& arguments)
+EditorRun RunEditor(const QTemporaryDir& home, const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -83,7 +83,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     QTemporaryDir home;
 
     const QString first = home.filePath(QStringLiteral("first.syx"));
-    const Run backup = RunEditor(home, {QStringLiteral("--backup"), first});
+    const EditorRun backup = RunEditor(home, {QStringLiteral("--backup"), first});
     ASSERT_EQ(backup.exitCode, 0) << qPrintable(backup.out) << qPrintable(backup.err);
     EXPECT_TRUE(backup.out.startsWith(QLatin1String("backup: memories 1-5 saved to "))) << qPrintable(backup.out);
     const CEdMemoryFile saved = EdLoadMemoryFile(first);
@@ -101,7 +101,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
         rotated.push_back(EdMakeMemorySection(m, *saved.sections[static_cast<std::size_t>((m + 1) % 5)].content));
     const QString other = home.filePath(QStringLiteral("other.syx"));
     ASSERT_EQ(EdSaveMemoryFile(other, rotated), QString());
-    const Run restore = RunEditor(home, {QStringLiteral("--restore"), other});
+    const EditorRun restore = RunEditor(home, {QStringLiteral("--restore"), other});
     ASSERT_EQ(restore.exitCode, 0) << qPrintable(restore.out) << qPrintable(restore.err);
     EXPECT_EQ(restore.out, QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked.\n"));
 
@@ -123,7 +123,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     // Each of the three runs so far said goodbye: everything they sent has been printed.
     ASSERT_TRUE(ReadSimUntil(sim, QStringLiteral("<- F0 40 7F 31 06 01 03 F7"), seen, 3));
     seen.clear();
-    const Run refused = RunEditor(home, {QStringLiteral("--restore"), damaged});
+    const EditorRun refused = RunEditor(home, {QStringLiteral("--restore"), damaged});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QLatin1String("damaged.syx refused: "))) << qPrintable(refused.err);
     EXPECT_TRUE(refused.err.contains(QLatin1String("nothing was sent"))) << qPrintable(refused.err);
