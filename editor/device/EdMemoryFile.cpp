@@ -106,6 +106,15 @@ private:
             return QStringLiteral("memory %1 is incomplete (%2)").arg(section.memory + 1).arg(error);
         section.content = m_interpreter->TakeMemory();
         m_interpreter.reset();
+        // Each part valid is not yet the editor's form: the same memory written by the editor
+        // must give these very messages, in this order.
+        const CEdMemorySection canonical = EdMakeMemorySection(section.memory, *section.content);
+        for (std::size_t i = 0; i < section.messages.size(); ++i) {
+            if (section.messages[i].bytes != canonical.messages[i].bytes)
+                return QStringLiteral("memory %1 is not as the editor writes it (its message %2)")
+                    .arg(section.memory + 1)
+                    .arg(i + 1);
+        }
         return {};
     }
 

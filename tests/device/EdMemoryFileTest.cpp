@@ -126,6 +126,8 @@ const Damage kDamages[] = {
     // Whole messages out of place.
     {"curve transfer interrupted", [](auto& s) { std::swap(s[0].messages[kCurveEnd], s[0].messages[kCurveEnd + 1]); }, "interrupted"},
     {"offset twice", [](auto& s) { s[3].messages[kFirstOffset + 1] = s[3].messages[kFirstOffset]; }, "written twice"},
+    {"offsets out of order", [](auto& s) { std::swap(s[1].messages[kFirstOffset], s[1].messages[kFirstOffset + 1]); }, "memory 2 is not as the editor writes it (its message 8)"},
+    {"value beside an absent point", [](auto& s) { MessageAt(s, 0, kCurveBlock0)[12] = 0x10; }, "memory 1 is not as the editor writes it (its message 4)"},
     {"a memory without its pedals", [](auto& s) { s[2].messages.erase(s[2].messages.begin() + kLeftPedal); }, "memory 3 is incomplete (missing: pedals)"},
     {"no selection first", [](auto& s) { s[0].messages.erase(s[0].messages.begin()); }, "before any memory is selected"},
     {"a sync request", [](auto& s) { s[1].messages.push_back({Hex("F0 40 7F 00 06 01 00 F7"), false}); }, "function 00"},
