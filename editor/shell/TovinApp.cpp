@@ -4,6 +4,7 @@
 #include "EdInitDlg.h"
 #include "EdLibraryDialogs.h"
 #include "EdMainFrame.h"
+#include "EdMemoryCommand.h"
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
 #include "EdScreenshotTour.h"
@@ -47,9 +48,21 @@ void CTovinApp::ParseArguments()
     const QCommandLineOption screenshots(
         QStringLiteral("screenshots"),
         QStringLiteral("Save one picture per screen and dialog into <folder>, then quit."), QStringLiteral("folder"));
+    const QCommandLineOption backup(
+        QStringLiteral("backup"),
+        QStringLiteral("Save the instrument's five user memories to <file> (.syx) without a window; exit code 0 "
+                       "when saved."),
+        QStringLiteral("file"));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("Write the user memories of <file> into the instrument and check them, without a window; "
+                       "exit code 0 when restored."),
+        QStringLiteral("file"));
     parser.addOption(simulate);
     parser.addOption(screenshot);
     parser.addOption(screenshots);
+    parser.addOption(backup);
+    parser.addOption(restore);
 
     const auto fail = [this](const QString& problem) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(applicationName()), qPrintable(problem),
@@ -84,6 +97,14 @@ void CTovinApp::ParseArguments()
         QDir().mkpath(m_screenshotFolder);
         m_screenshotPath = QDir(m_screenshotFolder).filePath(EdSyncDialogShotName());
     }
+    if (parser.isSet(backup) || parser.isSet(restore)) {
+        if (parser.isSet(backup) + parser.isSet(restore) + parser.isSet(screenshot) > 1)
+            return fail(QStringLiteral("--backup, --restore and --screenshot cannot be combined"));
+        m_memoryBackup = parser.isSet(backup);
+        m_memoryFile = parser.value(*m_memoryBackup ? backup : restore);
+        if (m_memoryFile.isEmpty())
+            return fail(QStringLiteral("--%1 needs a file name").arg(QLatin1String(*m_memoryBackup ? "backup" : "restore")));
+    }
 }
 
 bool CTovinApp::InitInstance()
@@ -98,9 +119,18 @@ bool CTovinApp::InitInstance()
         if (!m_screenshotPath.isEmpty()) {
             std::fprintf(stderr, "%s: another editor is running; no screenshot taken\n", qPrintable(applicationName()));
             m_notStartedExit = kExitAnotherInstance;
+        } else if (m_memoryBackup) {
+            // It holds the instrument: a restore behind its back would leave it showing old data.
+            std::fprintf(stderr, "%s: another editor is running; close it first\n", qPrintable(applicationName()));
+            m_notStartedExit = kExitAnotherInstance;
         } else {
             m_instanceGuard->AskFirstToShow();
         }
+        return false;
+    }
+
+    if (m_memoryBackup) {
+        m_notStartedExit = RunMemoryCommand();
         return false;
     }
 
@@ -167,6 +197,16 @@ bool CTovinApp::InitInstance()
         }
     });
     return true;
+}
+
+int CTovinApp::RunMemoryCommand()
+{
+    if (m_simulate)
+        m_simulatedInstrument = m_startSimulator();
+    const int code = EdRunMemoryCommand(*m_memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, m_memoryFile);
+    m_simulatedInstrument.reset();
+    m_instanceGuard->Release();
+    return code;
 }
 
 void CTovinApp::SaveScreenshot(QDialog* dialog)

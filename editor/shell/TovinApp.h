@@ -28,6 +28,9 @@ public:
 //   --screenshot FILE   save the window with the synchronisation result, then quit (exit code 0
 //                       only when the editor synchronised)
 //   --screenshots DIR   the same with one picture per screen and dialog, saved into DIR
+//   --backup FILE       save the instrument's five user memories to FILE (.syx), without a window
+//   --restore FILE      write FILE's memories into the instrument and check them, without a window
+//                       (both: exit code 0 when done, 1 with a message when not)
 //   --help, --version
 // A mistake on the command line ends the program with exit code 2 and a message.
 class CTovinApp : public CEdApp
@@ -38,7 +41,7 @@ public:
     using SimulatorStarter = std::function<std::shared_ptr<void>()>;
 
     static constexpr int kExitUsage = 2;
-    // A screenshot run that found another editor running: it cannot take the screenshot.
+    // A screenshot, backup or restore run that found another editor running.
     static constexpr int kExitAnotherInstance = 3;
 
     CTovinApp(int& argc, char** argv, SimulatorStarter startSimulator = {});
@@ -58,6 +61,8 @@ public:
 private:
     void ParseArguments();
     void SaveScreenshot(QDialog* dialog);
+    // --backup or --restore: the whole run, without a window; the exit code.
+    int RunMemoryCommand();
 
     std::unique_ptr<CEdInstanceGuard> m_instanceGuard;
     SimulatorStarter m_startSimulator;
@@ -69,6 +74,9 @@ private:
     bool m_simulate = false;
     QString m_screenshotPath;
     QString m_screenshotFolder;
+    // --backup (true) or --restore (false), with its file.
+    std::optional<bool> m_memoryBackup;
+    QString m_memoryFile;
     bool m_screenshotSaved = false;
     bool m_synchronised = false;
 };

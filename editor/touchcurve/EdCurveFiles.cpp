@@ -21,7 +21,7 @@ struct FolderState
     std::optional<QString> documentsOverride;
     QString factoryOverride;
     // Remembered per run, as the folders are looked up on every file operation.
-    QString user, demo, update;
+    QString user, demo, update, backup;
 };
 
 FolderState& State()
@@ -137,6 +137,11 @@ QString EdGetUpdateFolder()
     return EditorSubfolder(State().update, QStringLiteral("Update"));
 }
 
+QString EdGetBackupFolder()
+{
+    return EditorSubfolder(State().backup, QStringLiteral("Backups"));
+}
+
 bool EdRemoveDemoFolder()
 {
     const QString folder = DemoFolderPath();
@@ -156,6 +161,7 @@ void EdSetDocumentsFolderOverride(const QString& folder)
     state.user.clear();
     state.demo.clear();
     state.update.clear();
+    state.backup.clear();
 }
 
 void EdSetFactoryCurveFolderOverride(const QString& folder)

@@ -23,6 +23,9 @@ QString EdGetFactoryCurveFolder();
 QString EdGetUserCurveFolder();
 QString EdGetDemoFolder();
 QString EdGetUpdateFolder();
+// Documents/QJX Editor/Backups, where backups of the user memories are offered first; the same
+// rules as the three above.
+QString EdGetBackupFolder();
 
 // Removes the demo folder after a demo session: into the user's trash when it has one, else
 // deleted outright; nothing is written anywhere else. True when no demo folder is left.

@@ -82,6 +82,13 @@ TEST(TovinProgram, CommandLine)
         {{"--simulate", "--screenshot"}, 2, "", "screenshot"},
         {{"--screenshot", ""}, 2, "", "screenshot"},
         {{"document.tcv"}, 2, "", "document.tcv"},
+        {{"--help"}, 0, "--restore <file>", ""},
+        {{"--backup", "a.syx", "--restore", "b.syx"}, 2, "", "cannot be combined"},
+        {{"--restore", "b.syx", "--screenshot", "s.png"}, 2, "", "cannot be combined"},
+        {{"--backup", ""}, 2, "", "--backup needs a file name"},
+        {{"--restore"}, 2, "", "restore"},
+        // The file is read before any instrument is looked for.
+        {{"--restore", "missing.syx"}, 1, "", "missing.syx does not exist; nothing was sent"},
     };
 #ifndef TOVIN_SIMULATOR
     cases.push_back({{"--simulate"}, 2, "", "not built"});
@@ -105,6 +112,28 @@ TEST(TovinProgram, CommandLine)
             EXPECT_TRUE(out.isEmpty()) << label << ": " << out.toStdString();
         EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock")))) << label;
     }
+}
+
+// Backup and restore without a window, on the simulated instrument: one line each, exit code 0.
+TEST(TovinProgram, SimulatedBackupAndRestore)
+{
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("memories.syx"));
+    const auto run = [&](const QString& option) {
+        QProcess editor;
+        editor.setProcessEnvironment(Environment(home));
+        editor.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--simulate"), option, file});
+        EXPECT_TRUE(editor.waitForFinished(60000)) << qPrintable(option);
+        EXPECT_EQ(editor.exitCode(), 0) << qPrintable(QString::fromLocal8Bit(editor.readAllStandardError()));
+        return QString::fromLocal8Bit(editor.readAllStandardOutput());
+    };
+    EXPECT_TRUE(run(QStringLiteral("--backup")).startsWith(QLatin1String("backup: memories 1-5 saved to ")));
+    EXPECT_EQ(QFile(file).size(), 5 * 1465);
+    EXPECT_EQ(run(QStringLiteral("--restore")), QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked.\n"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock"))));
 }
 
 // A screenshot run is asked for a result: beside a running editor it cannot give one, and says so.

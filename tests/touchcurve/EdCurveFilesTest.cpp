@@ -62,6 +62,8 @@ TEST_F(CurveFiles, FoldersAreCreatedUnderTheDocumentsFolder)
     EXPECT_EQ(EdGetDemoFolder(), documents.path() + QStringLiteral("/QJX Editor/Demo"));
     EXPECT_EQ(EdGetUpdateFolder(), documents.path() + QStringLiteral("/QJX Editor/Update"));
     EXPECT_TRUE(QDir(EdGetDemoFolder()).exists());
+    EXPECT_EQ(EdGetBackupFolder(), documents.path() + QStringLiteral("/QJX Editor/Backups"));
+    EXPECT_TRUE(QDir(EdGetBackupFolder()).exists());
 }
 
 TEST_F(CurveFiles, NoPathWhenTheDocumentsFolderIsMissingOrUnusable)

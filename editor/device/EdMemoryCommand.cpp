@@ -1,0 +1,63 @@
+#include "EdMemoryCommand.h"
+
+#include "EdDeviceLink.h"
+#include "EdDocument.h"
+#include "EdHeadlessLinkUi.h"
+#include "EdLinkRestoreHost.h"
+#include "EdMemoryFile.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+int Fail(const QString& problem)
+{
+    std::fprintf(stderr, "Tovin: %s\n", qPrintable(problem));
+    return 1;
+}
+
+int Done(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    return 0;
+}
+} // namespace
+
+int EdRunMemoryCommand(EdMemoryCommand command, const QString& path)
+{
+    CEdMemoryFile file;
+    if (command == EdMemoryCommand::Restore) {
+        file = EdLoadMemoryFile(path);
+        if (!file.IsValid())
+            return Fail(file.error + QStringLiteral("; nothing was sent"));
+    }
+
+    CEdDocument document;
+    document.CreateUserMemories();
+    CEdHeadlessLinkUi ui;
+    CEdDeviceLink link(document, ui);
+    ui.SetLink(&link);
+    link.Start();
+    if (!link.IsConnected())
+        return Fail(QStringLiteral("no QJX1 found"));
+    link.StartSynchronisation();
+    if (!link.IsSynchronised())
+        return Fail(QStringLiteral("the QJX1 did not send all its memories"));
+
+    if (command == EdMemoryCommand::Backup) {
+        std::vector<CEdMemorySection> sections;
+        for (int memory = 0; memory < kEdUserMemoryCount; ++memory)
+            sections.push_back(EdMakeMemorySection(memory, *document.GetUserMemoryAt(memory)));
+        if (const QString error = EdSaveMemoryFile(path, sections); !error.isEmpty())
+            return Fail(error);
+        return Done(QStringLiteral("backup: memories 1-5 saved to %1").arg(QFileInfo(path).absoluteFilePath()));
+    }
+
+    CEdLinkRestoreHost host(link, document);
+    const CEdRestoreResult result = EdRestoreMemories(host, file.sections, ui.CurrentMemory());
+    if (!result.IsRestored())
+        return Fail(QStringLiteral("restore: ") + result.message);
+    return Done(QStringLiteral("restore: ") + result.message);
+}
