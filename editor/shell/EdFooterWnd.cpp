@@ -6,6 +6,7 @@
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPower.h"
+#include "EdMemoryCommands.h"
 
 #include <QLinearGradient>
 #include <QMenu>
@@ -35,6 +36,9 @@ CEdFooterWnd::CEdFooterWnd(QWidget* parent)
         CEdImgButton* preset = MakeButton(this, kFirstPresetButton + i, 1004 + static_cast<unsigned>(i));
         m_presets[static_cast<std::size_t>(i)] = preset;
         connect(preset, &CEdImgButton::clicked, this, [this, i] { SelectMemory(i, false); });
+        preset->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(preset, &QWidget::customContextMenuRequested, this,
+                [this, i, preset](const QPoint& at) { ShowMemoryMenu(i, preset->mapToGlobal(at)); });
     }
     m_indicator->setObjectName(QString::number(kMemoryIndicator));
     m_indicator->LoadImage(1009);
@@ -197,4 +201,46 @@ void CEdFooterWnd::resizeEvent(QResizeEvent*)
     m_indicator->move(c + 2 * w, client.top());
     if (IEdFrameServices* frame = EdGetParentFrame(this))
         HighlightMemory(frame->GetUserMemory());
+}
+
+QMenu* CEdFooterWnd::CreateMemoryMenu(int memory)
+{
+    IEdFrameServices* frame = EdGetParentFrame(this);
+    CEdMemoryCommands* commands = frame ? frame->MemoryCommands() : nullptr;
+    if (!commands)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    const int current = frame->GetUserMemory();
+    // After any of them the shown screen takes the memory's objects again.
+    const auto refreshed = [this](std::function<void()> action) {
+        return [this, action = std::move(action)] {
+            action();
+            if (IEdFrameServices* host = EdGetParentFrame(this))
+                host->SelectUserMemory(host->GetUserMemory(), true);
+        };
+    };
+    menu->addAction(QStringLiteral("Save memory %1...").arg(memory + 1), this,
+                    [commands, memory] { commands->SaveMemory(memory); });
+    menu->addAction(QStringLiteral("Load into memory %1...").arg(memory + 1), this,
+                    refreshed([commands, memory, current] { commands->LoadIntoMemory(memory, current); }));
+    QMenu* copy = menu->addMenu(QStringLiteral("Copy memory %1 to").arg(memory + 1));
+    for (int to = 0; to < kPresetCount; ++to) {
+        if (to != memory)
+            copy->addAction(QStringLiteral("Memory %1").arg(to + 1), this,
+                            refreshed([commands, memory, to, current] { commands->CopyMemory(memory, to, current); }));
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Back up all memories..."), this,
+                    [commands, current] { commands->BackUpAll(current); });
+    menu->addAction(QStringLiteral("Restore all memories..."), this,
+                    refreshed([commands, current] { commands->RestoreAll(current); }));
+    return menu;
+}
+
+void CEdFooterWnd::ShowMemoryMenu(int memory, const QPoint& at)
+{
+    if (QMenu* menu = CreateMemoryMenu(memory)) {
+        menu->exec(at);
+        menu->deleteLater();
+    }
 }

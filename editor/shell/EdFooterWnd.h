@@ -40,6 +40,8 @@ public:
     const QStringList& GetTexts() const { return m_texts; }
     CEdImgButton* InformationButton() const { return m_information; }
     CEdImgButton* PresetButton(int memory) const;
+    // The preset buttons' context menu: save, load and copy this memory, back up and restore all.
+    QMenu* CreateMemoryMenu(int memory);
     CEdImgPower* MemoryIndicator() const { return m_indicator; }
 
     // The auto power-off menu as it would open now, owned by the caller: its actions run the
@@ -52,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void ShowMemoryMenu(int memory, const QPoint& at);
 
 private:
     void ApplyTooltips();

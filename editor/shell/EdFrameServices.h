@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class CEdMemoryCommands;
+
 // What the main frame offers to the windows it hosts. A window reaches it through
 // EdGetParentFrame and never sends to the instrument any other way.
 class IEdFrameServices : public IEdSysExSender
@@ -33,6 +35,8 @@ public:
     virtual void SelectPreviousCurve() {}
     // Shows or hides the menu's Previous button; false when there is no menu.
     virtual bool ShowMenuButton(bool /*show*/) { return false; }
+    // Back up, restore, save, load and copy user memories; null when the host has none.
+    virtual CEdMemoryCommands* MemoryCommands() { return nullptr; }
     // Runs one of the frame's commands (EdFrameCommands.h), as its key would.
     virtual void ExecuteCommand(int /*command*/) {}
 };

@@ -4,6 +4,7 @@
 #include "EdDeviceLink.h"
 #include "EdFrameServices.h"
 #include "EdFrameWindows.h"
+#include "EdMemoryCommands.h"
 #include "EdTextTable.h"
 #include "EdUpdateState.h"
 #include "EdVersionProvider.h"
@@ -61,6 +62,7 @@ public:
     // The three update checks, their results kept for the About dialog.
     bool CheckForUpdates() override;
     CEdUpdateState& UpdateState() override { return m_updates; }
+    CEdMemoryCommands* MemoryCommands() override { return &m_memoryCommands; }
     void ExecuteCommand(int command) override;
     bool EnsureDeviceReady() override;
     virtual bool ConnectIfPresent();
@@ -150,6 +152,7 @@ private:
     CEdTextTable m_textTable;
     bool m_textTableLoaded = false;
     CEdDeviceLink m_link;
+    CEdMemoryCommands m_memoryCommands{m_link, m_document, this};
     CEdSystemVersionProvider m_versions;
     CEdUpdateState m_updates{m_versions, EdUpdateServers::FromConfiguration()};
     QPointer<QDialog> m_connectDialog;

@@ -11,6 +11,7 @@
 #include "EdInitDlg.h"
 #include "EdMainFrame.h"
 #include "EdMenuWnd.h"
+#include "EdMessageBox.h"
 #include "EdSkinResources.h"
 #include "EdTextTable.h"
 #include "LightBoxDlg.h"
@@ -494,6 +495,52 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
     windows.Destroy();
     EXPECT_EQ(windows.GetMenuWnd(), nullptr);
     EXPECT_TRUE(frame.children().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The preset button's menu copies one memory onto another in the instrument: only the target
+// changes, and the result message is shown.
+TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
+{
+    MakeSynchronisedFrame();
+    const Qjx1State before = instrument.Device().GetState();
+    ASSERT_NE(before.memories[0].curveName, before.memories[3].curveName);
+    QStringList boxes;
+    const EdMessageBoxFunction previous = EdSetMessageBoxFunction([&](const QString& text) { boxes << text; });
+
+    std::unique_ptr<QMenu> menu(frame->GetFooterWnd()->CreateMemoryMenu(0));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    QAction* copyTo4 = nullptr;
+    for (QAction* action : menu->actions()) {
+        entries << action->text();
+        if (QMenu* sub = action->menu())
+            for (QAction* target : sub->actions())
+                if (target->text() == QStringLiteral("Memory 4"))
+                    copyTo4 = target;
+    }
+    EXPECT_EQ(entries, (QStringList{"Save memory 1...", "Load into memory 1...", "Copy memory 1 to", "",
+                                    "Back up all memories...", "Restore all memories..."}));
+    ASSERT_NE(copyTo4, nullptr);
+    copyTo4->trigger();
+    EdSetMessageBoxFunction(previous);
+
+    instrument.Device().WaitIdle();
+    const Qjx1State after = instrument.Device().GetState();
+    EXPECT_EQ(after.memories[3].curveName, before.memories[0].curveName);
+    EXPECT_EQ(after.memories[3].curve, before.memories[0].curve);
+    EXPECT_EQ(after.memories[3].offsets, before.memories[0].offsets);
+    for (int m : {0, 1, 2, 4}) {
+        EXPECT_EQ(after.memories[static_cast<std::size_t>(m)].curveName,
+                  before.memories[static_cast<std::size_t>(m)].curveName) << m;
+        EXPECT_EQ(after.memories[static_cast<std::size_t>(m)].offsets,
+                  before.memories[static_cast<std::size_t>(m)].offsets) << m;
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(frame->GetUserMemory(), before.currentMemory);
 }
 
 } // namespace
