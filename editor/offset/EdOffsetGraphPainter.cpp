@@ -155,13 +155,14 @@ void CEdOffsetGraphPainter::DrawEditPositionLabels(QPainter& painter, QPoint pan
     const float top = static_cast<float>(panel.y());
     const qsizetype space = caption.indexOf(QLatin1Char(' '));
     const QString first = space < 0 ? caption : caption.left(space + 1);
-    const QString second = space < 0 ? QString() : caption.mid(space);
+    const QString second = space < 0 ? QString() : caption.mid(space + 1);
 
     painter.setFont(Font(12));
     painter.setPen(kInk);
     const int topLeft = Qt::AlignLeft | Qt::AlignTop;
-    painter.drawText(Box(left, 0.75f * top - 5.0f, 52.0f, top / 4.0f), topLeft, first);
-    painter.drawText(Box(left, top / 2.0f - 3.0f, 52.0f, top / 4.0f), topLeft, second);
+    // Read top down, as in the curve editor: the caption's first word above its second.
+    painter.drawText(Box(left, top / 2.0f - 3.0f, 52.0f, top / 4.0f), topLeft, first);
+    painter.drawText(Box(left, 0.75f * top - 5.0f, 52.0f, top / 4.0f), topLeft, second);
 
     painter.setFont(Font(10));
     const int rightCentre = Qt::AlignRight | Qt::AlignVCenter;
