@@ -2,8 +2,7 @@
 
 Qjx1Device::Qjx1Device(Transmit transmit, Qjx1State state)
     : m_transmit(std::move(transmit)), m_instrument(std::move(state)), m_thread([this] { Run(); })
-{
-}
+{}
 
 Qjx1Device::~Qjx1Device()
 {

@@ -132,10 +132,17 @@ void Qjx1Instrument::ApplyParameter(std::uint8_t command, const Qjx1Bytes& m)
     }
     case parameter::kPedalCC:
         switch (At(m, 7)) {
-        case pedal::kRight: memory.rightPedalCC = At(m, 8); break;
-        case pedal::kCenter: memory.centerPedalCC = At(m, 8); break;
-        case pedal::kLeft: memory.leftPedalCC = At(m, 8); break;
-        default: break;
+        case pedal::kRight:
+            memory.rightPedalCC = At(m, 8);
+            break;
+        case pedal::kCenter:
+            memory.centerPedalCC = At(m, 8);
+            break;
+        case pedal::kLeft:
+            memory.leftPedalCC = At(m, 8);
+            break;
+        default:
+            break;
         }
         break;
     case parameter::kRouting:
@@ -187,7 +194,8 @@ void Qjx1Instrument::ApplyBulk(std::uint8_t command, const Qjx1Bytes& m)
     if (command == bulk::kData) {
         const int block = At(m, 8);
         const int first = block == 0 ? 0 : (block == 1 ? 59 : 118);
-        for (std::size_t pos = 9; pos + 2 < m.size() && first + static_cast<int>((pos - 9) / 2) < kCurvePoints; pos += 2) {
+        for (std::size_t pos = 9; pos + 2 < m.size() && first + static_cast<int>((pos - 9) / 2) < kCurvePoints;
+             pos += 2) {
             const int in = first + static_cast<int>((pos - 9) / 2);
             (*m_bulkCurve)[static_cast<std::size_t>(in)] = m[pos] == kNoPointFlag ? -1 : m[pos + 1];
         }

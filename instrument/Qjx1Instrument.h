@@ -19,12 +19,12 @@ struct Qjx1Outgoing
 // Knobs that make the instrument misbehave the ways real cables and firmware do.
 struct Qjx1Knobs
 {
-    int paceMs = 0;                    // wait before every message of an answer
-    bool silent = false;               // answer nothing at all
-    std::optional<int> stopAtBlock;    // 7 * memory + block: the answer to 00/00 ends there
-    std::optional<int> dropBlock;      // 7 * memory + block: that one block is left out
-    int autoPowerOffDelayMs = 0;       // extra wait before the 10/37 report
-    bool block5Before4 = false;        // send blocks 5 and 4 of each memory in that order
+    int paceMs = 0;                         // wait before every message of an answer
+    bool silent = false;                    // answer nothing at all
+    std::optional<int> stopAtBlock;         // 7 * memory + block: the answer to 00/00 ends there
+    std::optional<int> dropBlock;           // 7 * memory + block: that one block is left out
+    int autoPowerOffDelayMs = 0;            // extra wait before the 10/37 report
+    bool block5Before4 = false;             // send blocks 5 and 4 of each memory in that order
     std::optional<int> refuseFirmwareAfter; // 23/7D once a firmware stream brought this many messages
 };
 

@@ -47,7 +47,8 @@ Qjx1Bytes FirmwareVersionReport(int major, int minor)
 
 Qjx1Bytes CheckSumReport(std::uint16_t checkSum)
 {
-    return Report(parameter::kCheckSum, {Seven(checkSum), Seven(checkSum >> 7), static_cast<std::uint8_t>((checkSum >> 14) & 0x03)});
+    return Report(parameter::kCheckSum,
+                  {Seven(checkSum), Seven(checkSum >> 7), static_cast<std::uint8_t>((checkSum >> 14) & 0x03)});
 }
 
 Qjx1Bytes AutoPowerOffReport(int index)
@@ -86,7 +87,8 @@ std::array<std::uint8_t, 3> EncodeChannel(int channel)
     if (channel < 0 || channel > 15)
         return {0, 0, 0};
     const unsigned mask = 1u << channel;
-    return {Seven(static_cast<int>(mask)), Seven(static_cast<int>(mask >> 7)), static_cast<std::uint8_t>((mask >> 14) & 3)};
+    return {Seven(static_cast<int>(mask)), Seven(static_cast<int>(mask >> 7)),
+            static_cast<std::uint8_t>((mask >> 14) & 3)};
 }
 
 int DecodeChannel(std::uint8_t m0, std::uint8_t m1, std::uint8_t m2)
@@ -130,8 +132,9 @@ std::array<Qjx1Bytes, 7> DumpBlocks(int memoryIndex, const Qjx1Memory& memory)
     for (int b = 0; b < 7; ++b) {
         Qjx1Bytes& block = blocks[static_cast<std::size_t>(b)];
         block.assign(kBlockLength, 0);
-        const std::uint8_t head[10] = {kSysExStart,   kManufacturer, kHeaderFixed2, function::kDump,       kHeaderFixed4,
-                                       kHeaderFixed5, bulk::kData,   bulk::kFromInstrument, Seven(memoryIndex), Seven(b)};
+        const std::uint8_t head[10] = {kSysExStart,        kManufacturer, kHeaderFixed2, function::kDump,
+                                       kHeaderFixed4,      kHeaderFixed5, bulk::kData,   bulk::kFromInstrument,
+                                       Seven(memoryIndex), Seven(b)};
         std::copy(std::begin(head), std::end(head), block.begin());
         block[127] = kSysExEnd;
     }

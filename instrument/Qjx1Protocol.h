@@ -20,8 +20,8 @@ inline constexpr std::size_t kFunctionPosition = 3;
 inline constexpr std::size_t kCommandPosition = 6;
 
 namespace function {
-inline constexpr std::uint8_t kRequest = 0x00;   // editor asks
-inline constexpr std::uint8_t kParameter = 0x10; // both ways: one setting
+inline constexpr std::uint8_t kRequest = 0x00;    // editor asks
+inline constexpr std::uint8_t kParameter = 0x10;  // both ways: one setting
 inline constexpr std::uint8_t kCurveWrite = 0x22; // editor writes a whole curve
 inline constexpr std::uint8_t kDump = 0x23;       // instrument dumps its memories
 inline constexpr std::uint8_t kExit = 0x31;       // editor leaves

@@ -97,10 +97,14 @@ bool ParseCount(const char* text, int& count)
 const char* FirmwareStatusName(Qjx1FirmwareReceiver::Status status)
 {
     switch (status) {
-    case Qjx1FirmwareReceiver::Status::Idle: return "none";
-    case Qjx1FirmwareReceiver::Status::Receiving: return "receiving";
-    case Qjx1FirmwareReceiver::Status::Installed: return "installed";
-    case Qjx1FirmwareReceiver::Status::Refused: return "refused";
+    case Qjx1FirmwareReceiver::Status::Idle:
+        return "none";
+    case Qjx1FirmwareReceiver::Status::Receiving:
+        return "receiving";
+    case Qjx1FirmwareReceiver::Status::Installed:
+        return "installed";
+    case Qjx1FirmwareReceiver::Status::Refused:
+        return "refused";
     }
     return "?";
 }
@@ -120,7 +124,8 @@ std::string Hex(const std::vector<unsigned char>& bytes)
 
 RtMidi::Api DefaultApi()
 {
-    struct stat info{};
+    struct stat info
+    {};
     // Without the ALSA sequencer device, JACK is the only MIDI system RtMidi can use here.
     return stat("/dev/snd/seq", &info) == 0 ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
 }
@@ -254,8 +259,8 @@ int main(int argc, char** argv)
                 const auto state = device.GetState();
                 const auto firmware = device.Firmware();
                 std::cout << "memory " << state.currentMemory << ", auto power-off " << state.autoPowerOff
-                          << ", exit received " << device.ExitReceived() << ", firmware " << state.firmwareMajor
-                          << "." << (state.firmwareMinor < 10 ? "0" : "") << state.firmwareMinor << " ("
+                          << ", exit received " << device.ExitReceived() << ", firmware " << state.firmwareMajor << "."
+                          << (state.firmwareMinor < 10 ? "0" : "") << state.firmwareMinor << " ("
                           << FirmwareStatusName(firmware.GetStatus()) << ", " << firmware.Messages().size()
                           << " messages";
                 for (const auto& fault : firmware.Faults())

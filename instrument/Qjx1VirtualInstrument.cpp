@@ -4,8 +4,8 @@ Qjx1VirtualInstrument::Qjx1VirtualInstrument(const std::string& portName, Qjx1St
     : m_fromLibrary(portName), m_toLibrary(portName)
 {
     m_fromLibrary.SetRecording(false);
-    m_device = std::make_unique<Qjx1Device>([this](const Qjx1Bytes& bytes) { m_toLibrary.Send(bytes); },
-                                            std::move(state));
+    m_device =
+        std::make_unique<Qjx1Device>([this](const Qjx1Bytes& bytes) { m_toLibrary.Send(bytes); }, std::move(state));
     m_fromLibrary.SetReceiver([this](std::span<const std::uint8_t> message) { m_device->OnReceived(message); });
 }
 

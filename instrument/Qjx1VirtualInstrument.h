@@ -15,8 +15,7 @@ public:
     static inline const std::string kPortName = "ZELVO USB MIDI";
 
     // portName lets a test plug in a second instrument ("ZELVO USB MIDI 2").
-    explicit Qjx1VirtualInstrument(const std::string& portName = kPortName,
-                                   Qjx1State state = Qjx1State::Believable());
+    explicit Qjx1VirtualInstrument(const std::string& portName = kPortName, Qjx1State state = Qjx1State::Believable());
     ~Qjx1VirtualInstrument();
     Qjx1VirtualInstrument(const Qjx1VirtualInstrument&) = delete;
     Qjx1VirtualInstrument& operator=(const Qjx1VirtualInstrument&) = delete;

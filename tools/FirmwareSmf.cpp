@@ -88,9 +88,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::vector<Bytes> messages{Message(0x01, {static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
-                                               static_cast<std::uint8_t>(blocks >> 7),
-                                               static_cast<std::uint8_t>(blocks & 0x7F)})};
+    std::vector<Bytes> messages{
+        Message(0x01, {static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
+                       static_cast<std::uint8_t>(blocks >> 7), static_cast<std::uint8_t>(blocks & 0x7F)})};
     std::uint32_t seed = static_cast<std::uint32_t>(major * 100 + minor);
     for (int i = 0; i < blocks; ++i)
         messages.push_back(Block(i, seed));

@@ -13,8 +13,7 @@
 class CLoopbackHttpServer
 {
 public:
-    enum class Mode
-    {
+    enum class Mode {
         Normal,
         NotFound, // every request answered 404
         Cut,      // the full length announced, half of the body sent, then the connection closed

@@ -20,8 +20,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace
-{
+namespace {
 const QColor kSheet(0xF3, 0xF3, 0xF3);
 const QColor kLabel(0x55, 0x55, 0x55);
 
@@ -31,9 +30,7 @@ class Backdrop : public QWidget
 {
 public:
     Backdrop(QSize size, QColor top, QColor bottom, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_top(top)
-        , m_bottom(bottom)
+        : QWidget(parent), m_top(top), m_bottom(bottom)
     {
         resize(size);
     }
@@ -101,9 +98,7 @@ void Stretch(QPainter& p, unsigned id, const QRectF& target)
 class Sheet
 {
 public:
-    explicit Sheet(int width)
-        : m_image(width, 6000, QImage::Format_ARGB32_Premultiplied)
-        , m_painter(&m_image)
+    explicit Sheet(int width) : m_image(width, 6000, QImage::Format_ARGB32_Premultiplied), m_painter(&m_image)
     {
         m_image.fill(kSheet);
         m_painter.setRenderHint(QPainter::Antialiasing);
@@ -180,9 +175,12 @@ QStringList StateNames(int frames, bool output)
     if (output)
         return {"off", "on", "hover (over either)"};
     switch (frames) {
-    case 2: return {"normal", "active"};
-    case 3: return {"normal", "active", "hover"};
-    default: return {"normal", "active", "hover", "disabled look"};
+    case 2:
+        return {"normal", "active"};
+    case 3:
+        return {"normal", "active", "hover"};
+    default:
+        return {"normal", "active", "hover", "disabled look"};
     }
 }
 
@@ -212,8 +210,9 @@ void ControlStates(Sheet& sheet)
             const QColor top = OnDarkToolbar(e.id) ? QColor(0x3A, 0x3A, 0x3A) : kWinTop;
             const QColor bottom = OnDarkToolbar(e.id) ? QColor(0x2A, 0x2A, 0x2A) : kWinBottom;
             Backdrop back(QSize(cellWidth, frame.height() + 2 * pad), top, bottom);
-            CEdImgButton* b = output ? MakeButton<CEdOutputButton>(&back, e.id, e.frames, {(cellWidth - frame.width()) / 2, pad})
-                                     : MakeButton(&back, e.id, e.frames, {(cellWidth - frame.width()) / 2, pad});
+            CEdImgButton* b =
+                output ? MakeButton<CEdOutputButton>(&back, e.id, e.frames, {(cellWidth - frame.width()) / 2, pad})
+                       : MakeButton(&back, e.id, e.frames, {(cellWidth - frame.width()) / 2, pad});
             b->SetActive(state == 1);
             b->SetHighlight(state == 2);
             b->SetEnabledLook(state != 3);
@@ -249,8 +248,9 @@ void Pictures(Sheet& sheet)
         const QRect target(QPoint(x, sheet.Y()), shown);
         for (int cy = 0; cy < shown.height(); cy += 6)
             for (int cx = 0; cx < shown.width(); cx += 6)
-                p.fillRect(QRect(x + cx, sheet.Y() + cy, std::min(6, shown.width() - cx), std::min(6, shown.height() - cy)),
-                           ((cx + cy) / 6) % 2 ? QColor(0xE4, 0xE4, 0xE4) : QColor(0xFF, 0xFF, 0xFF));
+                p.fillRect(
+                    QRect(x + cx, sheet.Y() + cy, std::min(6, shown.width() - cx), std::min(6, shown.height() - cy)),
+                    ((cx + cy) / 6) % 2 ? QColor(0xE4, 0xE4, 0xE4) : QColor(0xFF, 0xFF, 0xFF));
         Stretch(p, e.id, target);
         sheet.Caption(QRectF(x, sheet.Y() + shown.height() + 3, cellW, 46),
                       QStringLiteral("%1  %2\n%3 x %4").arg(e.id).arg(e.role).arg(e.size.width()).arg(e.size.height()));
@@ -423,9 +423,11 @@ void ConnectDialog(Sheet& sheet, QPoint at)
         Stretch(p, 1097, QRectF(0, 0, 326, 248));
         Text(p, QRectF(120, 0, 206, 30), 14, QColor(0xBB, 0xBB, 0xBB), Qt::AlignLeft | Qt::AlignVCenter,
              "NOT CONNECTED");
-        const QStringList lines{"Your QJX1 is not connected.", "Please connect your QJX1 to your computer,",
+        const QStringList lines{"Your QJX1 is not connected.",
+                                "Please connect your QJX1 to your computer,",
                                 "then click the Sync button to start synchronizing.",
-                                "Click the Demo button to use the editor without", "connecting the QJX1.",
+                                "Click the Demo button to use the editor without",
+                                "connecting the QJX1.",
                                 "Any settings made in demo mode will not be saved."};
         for (int i = 0; i < lines.size(); ++i)
             Text(p, QRectF(10, 40 + 20 * i, 306, 20), 12, Qt::black, Qt::AlignLeft | Qt::AlignTop, lines[i]);

@@ -15,8 +15,7 @@
 #include <cstdio>
 #include <set>
 
-namespace
-{
+namespace {
 int Fail(const QString& message)
 {
     std::fprintf(stderr, "tovin_skin_render: %s\n", qPrintable(message));

@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const int count = server.RequestCount();
         if (count != last) {
-            for (std::size_t k = static_cast<std::size_t>(last < 0 ? 0 : last); k < static_cast<std::size_t>(count); ++k)
+            for (std::size_t k = static_cast<std::size_t>(last < 0 ? 0 : last); k < static_cast<std::size_t>(count);
+                 ++k)
                 std::printf("GET %s\n", server.RequestedPaths()[k].c_str());
             std::fflush(stdout);
             last = count;

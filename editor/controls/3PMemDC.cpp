@@ -3,8 +3,7 @@
 #include <QWidget>
 
 C3PMemDC::C3PMemDC(QWidget* target, const QRect& paintRect)
-    : m_painter(target)
-    , m_rect(paintRect.intersected(target->rect()))
+    : m_painter(target), m_rect(paintRect.intersected(target->rect()))
 {
     m_painter.setClipRect(m_rect);
     m_painter.fillRect(m_rect, target->palette().color(target->backgroundRole()));

@@ -23,7 +23,8 @@ class CEdAccessibleImgButton : public QAccessibleWidget
 {
 public:
     explicit CEdAccessibleImgButton(CEdImgButton* button)
-        : QAccessibleWidget(button, qobject_cast<CEdOutputButton*>(button) ? QAccessible::CheckBox : QAccessible::Button)
+        : QAccessibleWidget(button,
+                            qobject_cast<CEdOutputButton*>(button) ? QAccessible::CheckBox : QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
@@ -65,8 +66,7 @@ class CEdAccessibleStatic : public QAccessibleWidget
 public:
     CEdAccessibleStatic(QWidget* widget, QAccessible::Role role, std::function<QString()> ownText)
         : QAccessibleWidget(widget, role), m_ownText(std::move(ownText))
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {

@@ -1,11 +1,8 @@
 #include "EdEditorStatic.h"
 
-CEdEditorStatic::CEdEditorStatic(QWidget* parent)
-    : QWidget(parent)
+CEdEditorStatic::CEdEditorStatic(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void CEdEditorStatic::paintEvent(QPaintEvent*)
-{
-}
+void CEdEditorStatic::paintEvent(QPaintEvent*) {}

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-CEdImgButton::CEdImgButton(QWidget* parent)
-    : QAbstractButton(parent)
+CEdImgButton::CEdImgButton(QWidget* parent) : QAbstractButton(parent)
 {
     EdInstallAccessibility();
     // Hover is noticed on mouse moves, as the highlight follows the pointer's first move over it.

@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CEdImgPicture::CEdImgPicture(QWidget* parent)
-    : QWidget(parent)
+CEdImgPicture::CEdImgPicture(QWidget* parent) : QWidget(parent)
 {
     EdInstallAccessibility();
     SetNotify(false);

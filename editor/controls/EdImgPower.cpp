@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CEdImgPower::CEdImgPower(QWidget* parent)
-    : QWidget(parent)
+CEdImgPower::CEdImgPower(QWidget* parent) : QWidget(parent)
 {
     EdInstallAccessibility();
     SetNotify(false);

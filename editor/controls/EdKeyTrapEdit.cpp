@@ -4,8 +4,7 @@
 
 #include <QKeyEvent>
 
-namespace
-{
+namespace {
 bool IsControlKey(int key)
 {
     return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
@@ -13,10 +12,7 @@ bool IsControlKey(int key)
 }
 } // namespace
 
-CEdKeyTrapEdit::CEdKeyTrapEdit(QWidget* parent)
-    : QLineEdit(parent)
-{
-}
+CEdKeyTrapEdit::CEdKeyTrapEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void CEdKeyTrapEdit::PostToParent(unsigned message)
 {

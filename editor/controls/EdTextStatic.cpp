@@ -10,8 +10,7 @@
 
 #include <cmath>
 
-CEdTextStatic::CEdTextStatic(QWidget* parent)
-    : QWidget(parent)
+CEdTextStatic::CEdTextStatic(QWidget* parent) : QWidget(parent)
 {
     EdInstallAccessibility();
 }

@@ -2,11 +2,7 @@
 
 #include <QCoreApplication>
 
-CEdWindowMessage::CEdWindowMessage(unsigned message)
-    : QEvent(EventType(message))
-    , m_message(message)
-{
-}
+CEdWindowMessage::CEdWindowMessage(unsigned message) : QEvent(EventType(message)), m_message(message) {}
 
 QEvent::Type CEdWindowMessage::EventType(unsigned message)
 {

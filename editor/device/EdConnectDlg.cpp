@@ -15,7 +15,10 @@ constexpr unsigned kDemoImage = 1062;
 } // namespace
 
 CEdConnectDlg::CEdConnectDlg(IEdConnectHost& host, QWidget* parent)
-    : QDialog(parent), m_host(host), m_texts(DefaultTexts()), m_sync(new CEdImgButton(this)),
+    : QDialog(parent),
+      m_host(host),
+      m_texts(DefaultTexts()),
+      m_sync(new CEdImgButton(this)),
       m_demo(new CEdImgButton(this))
 {
     setWindowTitle(QStringLiteral("QJX Editor"));

@@ -105,11 +105,13 @@ bool CEdDeviceSession::InitializeWithRetries(int inCount, int in1, int in2, int 
 
     const std::int32_t r = open(in1, out1);
     if (r == TESSARINEERR_MIDI_OUT_OPEN)
-        return retry(TESSARINEERR_MIDI_OUT_OPEN, TESSARINEERR_MIDI_IN_OPEN, outCount == 2, inCount == 2,
-                     [&] { return open(in1, out2); }, [&] { return open(in2, out2); });
+        return retry(
+            TESSARINEERR_MIDI_OUT_OPEN, TESSARINEERR_MIDI_IN_OPEN, outCount == 2, inCount == 2,
+            [&] { return open(in1, out2); }, [&] { return open(in2, out2); });
     if (r == TESSARINEERR_MIDI_IN_OPEN)
-        return retry(TESSARINEERR_MIDI_IN_OPEN, TESSARINEERR_MIDI_OUT_OPEN, inCount == 2, outCount == 2,
-                     [&] { return open(in2, out1); }, [&] { return open(in2, out2); });
+        return retry(
+            TESSARINEERR_MIDI_IN_OPEN, TESSARINEERR_MIDI_OUT_OPEN, inCount == 2, outCount == 2,
+            [&] { return open(in2, out1); }, [&] { return open(in2, out2); });
     return !IsFailure(r);
 }
 

@@ -92,8 +92,7 @@ void CEdDumpBlockDecoder::StoreName(CEdUserMemory& memory) const
     memory.GetTouchCurve()->SetName(name);
 }
 
-void CEdDumpBlockDecoder::DecodeCurveBytes(std::span<const std::uint8_t> bytes, int streamStart,
-                                           CEdUserMemory& memory)
+void CEdDumpBlockDecoder::DecodeCurveBytes(std::span<const std::uint8_t> bytes, int streamStart, CEdUserMemory& memory)
 {
     CEdTouchCurveData& curve = *memory.GetTouchCurve();
     int stream = streamStart;
@@ -111,8 +110,7 @@ void CEdDumpBlockDecoder::DecodeCurveBytes(std::span<const std::uint8_t> bytes, 
     }
 }
 
-void CEdDumpBlockDecoder::DecodeOffsetBytes(std::span<const std::uint8_t> bytes, int streamStart,
-                                            CEdUserMemory& memory)
+void CEdDumpBlockDecoder::DecodeOffsetBytes(std::span<const std::uint8_t> bytes, int streamStart, CEdUserMemory& memory)
 {
     CEdOffsetData& offsets = *memory.GetOffsetData();
     // A block that starts inside a triplet lost its note byte to the previous block; the

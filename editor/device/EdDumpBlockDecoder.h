@@ -30,8 +30,7 @@ private:
     void KeepName(std::span<const std::uint8_t> block);
     void StoreName(CEdUserMemory& memory) const;
     void DecodeCurveBytes(std::span<const std::uint8_t> bytes, int streamStart, CEdUserMemory& memory);
-    static void DecodeOffsetBytes(std::span<const std::uint8_t> bytes, int streamStart,
-                                  CEdUserMemory& memory);
+    static void DecodeOffsetBytes(std::span<const std::uint8_t> bytes, int streamStart, CEdUserMemory& memory);
     static void DecodeMidiSettings(std::span<const std::uint8_t> block, CEdUserMemory& memory);
 
     std::size_t m_nameLength = 0;

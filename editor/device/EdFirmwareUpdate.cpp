@@ -7,10 +7,10 @@
 #include <string>
 
 CEdFirmwareUpdate::CEdFirmwareUpdate(IEdFirmwareHost& host)
-    : m_host(host), m_manager(std::make_unique<CTessarineEventManager>()),
+    : m_host(host),
+      m_manager(std::make_unique<CTessarineEventManager>()),
       m_pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
-{
-}
+{}
 
 CEdFirmwareUpdate::~CEdFirmwareUpdate()
 {

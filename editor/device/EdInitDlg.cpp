@@ -42,9 +42,12 @@ void CEdInitDlg::SetTickInterval(int milliseconds)
 QString CEdInitDlg::GetStatusText() const
 {
     switch (m_progress.GetStatus()) {
-    case CEdSyncProgress::Status::Complete: return m_texts.value(1);
-    case CEdSyncProgress::Status::Failed: return m_texts.value(2);
-    case CEdSyncProgress::Status::Receiving: break;
+    case CEdSyncProgress::Status::Complete:
+        return m_texts.value(1);
+    case CEdSyncProgress::Status::Failed:
+        return m_texts.value(2);
+    case CEdSyncProgress::Status::Receiving:
+        break;
     }
     return m_texts.value(0);
 }

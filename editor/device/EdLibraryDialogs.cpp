@@ -22,8 +22,9 @@ std::int32_t ChooseFileForLibrary(const wchar_t* filter, wchar_t* path, std::siz
 {
     if (!path || capacity == 0)
         return 0;
-    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                        EdLibraryFilterToQt(QString::fromWCharArray(filter ? filter : L"")));
+    const QString chosen =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                     EdLibraryFilterToQt(QString::fromWCharArray(filter ? filter : L"")));
     const std::wstring wide = chosen.toStdWString();
     // A path that does not fit would be opened cut short: as good as cancelled.
     if (wide.empty() || wide.size() >= capacity)

@@ -7,8 +7,7 @@
 
 CEdLinkRestoreHost::CEdLinkRestoreHost(CEdDeviceLink& link, CEdDocument& document, int answerTimeoutMs)
     : m_link(link), m_document(document), m_answerTimeoutMs(answerTimeoutMs)
-{
-}
+{}
 
 bool CEdLinkRestoreHost::SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError)
 {

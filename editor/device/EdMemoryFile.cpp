@@ -43,8 +43,8 @@ public:
             if (end == bytes.size())
                 return Refused(Where() + QStringLiteral("is truncated: the file ends inside it"));
             if (bytes[end] != kSysExEnd)
-                return Refused(Where() + QStringLiteral("is cut short by byte %1")
-                                             .arg(QString::number(bytes[end], 16).toUpper()));
+                return Refused(
+                    Where() + QStringLiteral("is cut short by byte %1").arg(QString::number(bytes[end], 16).toUpper()));
             const auto message = bytes.subspan(pos, end + 1 - pos);
             // A selection begins the next memory: the one before must be whole.
             if (HasInstrumentHeader(message) && IsMemorySelect(message)) {
@@ -162,9 +162,8 @@ CEdMemoryFile EdLoadMemoryFile(const QString& path)
         return refused;
     }
     const QByteArray data = file.read(static_cast<qint64>(kEdMemoryFileMaxBytes) + 1);
-    CEdMemoryFile read = EdReadMemoryFile(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                      static_cast<std::size_t>(data.size())));
+    CEdMemoryFile read = EdReadMemoryFile(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())));
     if (!read.IsValid())
         read.error = QStringLiteral("%1 refused: %2").arg(QFileInfo(path).fileName(), read.error);
     return read;

@@ -99,10 +99,17 @@ QString CEdMemoryInterpreter::ApplyParameter(std::span<const std::uint8_t> m)
             return WrongLength(m.size(), 10);
         std::size_t pedal = 0;
         switch (m[7]) {
-        case 0x43: pedal = 0; break;
-        case 0x42: pedal = 1; break;
-        case 0x40: pedal = 2; break;
-        default: return QStringLiteral("unknown pedal %1").arg(Hex2(m[7]));
+        case 0x43:
+            pedal = 0;
+            break;
+        case 0x42:
+            pedal = 1;
+            break;
+        case 0x40:
+            pedal = 2;
+            break;
+        default:
+            return QStringLiteral("unknown pedal %1").arg(Hex2(m[7]));
         }
         if (m_pedals[pedal])
             return Twice(QStringLiteral("pedal controller"));

@@ -17,8 +17,9 @@ CEdRestoreResult Stopped(const std::vector<CEdMemorySection>& sections, std::siz
 {
     CEdRestoreResult result{CEdRestoreResult::Status::NoAnswer, sections[reached].memory, {}};
     result.message = QStringLiteral("The QJX1 stopped answering at memory %1").arg(result.memory + 1);
-    result.message += reached == 0 ? QStringLiteral("; no memory was restored.")
-                                   : QStringLiteral("; memories restored before it: %1.").arg(MemoryList(sections, reached));
+    result.message += reached == 0
+                          ? QStringLiteral("; no memory was restored.")
+                          : QStringLiteral("; memories restored before it: %1.").arg(MemoryList(sections, reached));
     return result;
 }
 
@@ -39,7 +40,8 @@ CEdRestoreResult EdRestoreMemories(IEdMemoryRestoreHost& host, const std::vector
                 EdCopyUserMemory(*section.content, *memory);
         }
         return {CEdRestoreResult::Status::Restored, -1,
-                QStringLiteral("Memories %1 restored in the editor (demo mode).").arg(MemoryList(sections, sections.size()))};
+                QStringLiteral("Memories %1 restored in the editor (demo mode).")
+                    .arg(MemoryList(sections, sections.size()))};
     }
 
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -64,8 +66,8 @@ CEdRestoreResult EdRestoreMemories(IEdMemoryRestoreHost& host, const std::vector
     }
     for (const auto& section : sections) {
         CEdUserMemory* reported = host.GetUserMemory(section.memory);
-        const QString difference = reported ? EdDescribeMemoryDifference(*section.content, *reported)
-                                            : QStringLiteral("not reported");
+        const QString difference =
+            reported ? EdDescribeMemoryDifference(*section.content, *reported) : QStringLiteral("not reported");
         if (!difference.isEmpty()) {
             return {CEdRestoreResult::Status::Differs, section.memory,
                     QStringLiteral("Memory %1 differs from the file after the restore: %2.")

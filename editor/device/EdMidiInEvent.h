@@ -18,8 +18,7 @@ public:
 
     CEdMidiInEvent(std::uint32_t message, std::uintptr_t wParam)
         : QEvent(EventType()), m_message(message), m_wParam(wParam)
-    {
-    }
+    {}
 
     std::uint32_t Message() const { return m_message; }
     std::uintptr_t WParam() const { return m_wParam; }

@@ -53,8 +53,7 @@ bool HasDataBytes(std::span<const std::uint8_t> message, std::size_t first, std:
 
 CEdSysExDecoder::CEdSysExDecoder(IEdProtocolEvents& events, CEdDocument* document)
     : m_events(events), m_document(document)
-{
-}
+{}
 
 void CEdSysExDecoder::ResetSyncState()
 {

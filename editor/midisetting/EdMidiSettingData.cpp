@@ -8,9 +8,9 @@ constexpr int kFieldCount = 9;
 
 int* CEdMidiSettingData::Fields(int index)
 {
-    int* const fields[kFieldCount] = {&m_channel,           &m_leftPedalCC,         &m_centerPedalCC,
-                                      &m_rightPedalCC,      &m_keyboardToMidiOut,   &m_midiInToMidiOut,
-                                      &m_pcToMidiOut,       &m_keyboardToUsbMidiOut, &m_midiInToUsbMidiOut};
+    int* const fields[kFieldCount] = {&m_channel,      &m_leftPedalCC,          &m_centerPedalCC,
+                                      &m_rightPedalCC, &m_keyboardToMidiOut,    &m_midiInToMidiOut,
+                                      &m_pcToMidiOut,  &m_keyboardToUsbMidiOut, &m_midiInToUsbMidiOut};
     return fields[index];
 }
 

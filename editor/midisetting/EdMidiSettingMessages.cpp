@@ -35,8 +35,7 @@ std::array<std::uint8_t, 3> EdEncodeChannelMask(int channel)
 int EdDecodeChannelMask(std::uint8_t m0, std::uint8_t m1, std::uint8_t m2)
 {
     int channel = 0;
-    for (int found : {SingleBitChannel(m0, 0x7F, 0), SingleBitChannel(m1, 0x7F, 7),
-                      SingleBitChannel(m2, 0x03, 14)}) {
+    for (int found : {SingleBitChannel(m0, 0x7F, 0), SingleBitChannel(m1, 0x7F, 7), SingleBitChannel(m2, 0x03, 14)}) {
         if (found >= 0)
             channel = found;
     }

@@ -167,9 +167,7 @@ int WrapChannel(int channel)
 
 } // namespace
 
-CEdMidiSettingWnd::CEdMidiSettingWnd(QWidget* parent)
-    : QWidget(parent)
-    , m_texts(DefaultTexts())
+CEdMidiSettingWnd::CEdMidiSettingWnd(QWidget* parent) : QWidget(parent), m_texts(DefaultTexts())
 {
     setObjectName(QStringLiteral("MidiSettingWnd"));
     // Mouse moves over the background take the highlight off a switch the keyboard left lit.
@@ -261,8 +259,8 @@ void CEdMidiSettingWnd::ApplyTexts()
         m_headers[i]->resize(m_headers[i]->CalcTextRect().size());
     }
     for (int channel = 0; channel < kChannelCount; ++channel)
-        m_channelButtons[static_cast<std::size_t>(channel)]->setToolTip(
-            m_texts[kTextChannelTip] + QStringLiteral(" %1").arg(channel + 1));
+        m_channelButtons[static_cast<std::size_t>(channel)]->setToolTip(m_texts[kTextChannelTip] +
+                                                                        QStringLiteral(" %1").arg(channel + 1));
     for (std::size_t i = 0; i < m_pedalValues.size(); ++i) {
         m_pedalValues[i]->setToolTip(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
         m_pedalUp[i]->setToolTip(m_texts[kTextValueUp]);
@@ -307,8 +305,8 @@ void CEdMidiSettingWnd::Layout()
     for (std::size_t i = 0; i < m_pedalPictures.size(); ++i) {
         const QRect picture = m_pedalPictures[i]->geometry();
         CEdImgText* value = m_pedalValues[i];
-        value->setGeometry(QRect(QPoint(picture.x() + 3, picture.y() + picture.height() + 26),
-                                 value->GetImageRect().size()));
+        value->setGeometry(
+            QRect(QPoint(picture.x() + 3, picture.y() + picture.height() + 26), value->GetImageRect().size()));
         const QRect box = value->geometry();
         const int arrowX = box.x() + box.width() + 1;
         m_pedalUp[i]->setGeometry(QRect(QPoint(arrowX, box.y()), m_pedalUp[i]->GetFrameRect().size()));
@@ -316,8 +314,8 @@ void CEdMidiSettingWnd::Layout()
             QRect(QPoint(arrowX, box.y() + box.height() / 2), m_pedalDown[i]->GetFrameRect().size()));
     }
     if (m_pedalEditor && IsPedal(m_editorPedal))
-        m_pedalEditor->setGeometry(m_pedalValues[static_cast<std::size_t>(m_editorPedal - 1)]->geometry().adjusted(
-            1, 1, -1, -1));
+        m_pedalEditor->setGeometry(
+            m_pedalValues[static_cast<std::size_t>(m_editorPedal - 1)]->geometry().adjusted(1, 1, -1, -1));
 
     // MIDI OUT with its three sources stacked beside it from its top; USB MIDI OUT with its two
     // centred on the picture's height.

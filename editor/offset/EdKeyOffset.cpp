@@ -18,8 +18,14 @@ QString EdKeyName(int keyIndex)
 bool EdIsBlackKey(int keyIndex)
 {
     switch ((keyIndex + 9) % 12) {
-    case 1: case 3: case 6: case 8: case 10: return true;
-    default: return false;
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+    case 10:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -4,17 +4,13 @@
 
 #include <QResizeEvent>
 
-CEdOffsetGraph::CEdOffsetGraph(QWidget* parent)
-    : QWidget(parent)
-    , m_plotArea(new CEdEditorStatic(this))
+CEdOffsetGraph::CEdOffsetGraph(QWidget* parent) : QWidget(parent), m_plotArea(new CEdEditorStatic(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_plotArea->show();
 }
 
-void CEdOffsetGraph::paintEvent(QPaintEvent*)
-{
-}
+void CEdOffsetGraph::paintEvent(QPaintEvent*) {}
 
 void CEdOffsetGraph::resizeEvent(QResizeEvent* event)
 {

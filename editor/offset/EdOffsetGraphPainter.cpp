@@ -36,10 +36,14 @@ const QFont& Font(int pixels)
     static const QFont f15 = EdUiFontPixels(15);
     static const QFont f35 = EdUiFontPixels(35);
     switch (pixels) {
-    case 10: return f10;
-    case 12: return f12;
-    case 15: return f15;
-    default: return f35;
+    case 10:
+        return f10;
+    case 12:
+        return f12;
+    case 15:
+        return f15;
+    default:
+        return f35;
     }
 }
 
@@ -68,8 +72,7 @@ int NamePosition(int key)
 
 QRectF Box(float x, float y, float width, float height)
 {
-    return QRectF(static_cast<qreal>(x), static_cast<qreal>(y), static_cast<qreal>(width),
-                  static_cast<qreal>(height));
+    return QRectF(static_cast<qreal>(x), static_cast<qreal>(y), static_cast<qreal>(width), static_cast<qreal>(height));
 }
 
 // Bars, columns and one-pixel lines fill whole pixels: crisp edges, and the raster engine's
@@ -87,8 +90,7 @@ class AliasedFills
 {
 public:
     explicit AliasedFills(QPainter& painter)
-        : m_painter(painter)
-        , m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
+        : m_painter(painter), m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
     {
         m_painter.setRenderHint(QPainter::Antialiasing, false);
     }
@@ -187,8 +189,7 @@ QRect CEdOffsetGraphPainter::EditPositionUpdateRect(QPoint panel)
     return QRect(QPoint(panel.x() + 52, panel.y() / 5), QPoint(panel.x() + 222, panel.y()));
 }
 
-void CEdOffsetGraphPainter::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& plot,
-                                         const EdKeyValues& held)
+void CEdOffsetGraphPainter::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& plot, const EdKeyValues& held)
 {
     AliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
@@ -197,9 +198,9 @@ void CEdOffsetGraphPainter::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotG
     }
 }
 
-void CEdOffsetGraphPainter::DrawBars(QPainter& painter, const CEdOffsetPlotGeometry& plot,
-                                     const EdKeyValues& display, const EdKeyValues& selected,
-                                     const EdKeyValues& workingValue, const EdKeyValues& group)
+void CEdOffsetGraphPainter::DrawBars(QPainter& painter, const CEdOffsetPlotGeometry& plot, const EdKeyValues& display,
+                                     const EdKeyValues& selected, const EdKeyValues& workingValue,
+                                     const EdKeyValues& group)
 {
     AliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {

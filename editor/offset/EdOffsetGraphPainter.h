@@ -24,18 +24,16 @@ public:
     // Plot fill and shading, black-key columns, octave lines, scale marks and their labels.
     static void DrawPlotBackdrop(QPainter& painter, const CEdOffsetPlotGeometry& plot);
     // The read-out's caption (split after its first space, second word above) and its labels.
-    static void DrawEditPositionLabels(QPainter& painter, QPoint panel, const QString& caption,
-                                       const QString& keyLabel, const QString& offsetLabel);
+    static void DrawEditPositionLabels(QPainter& painter, QPoint panel, const QString& caption, const QString& keyLabel,
+                                       const QString& offsetLabel);
     // The read-out's key name and value ("-" for each when not exactly one key is selected).
     static void DrawEditPositionValues(QPainter& painter, QPoint panel, const QString& keyText,
                                        const QString& valueText);
     static void DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& plot, const EdKeyValues& held);
     static void DrawBars(QPainter& painter, const CEdOffsetPlotGeometry& plot, const EdKeyValues& display,
-                         const EdKeyValues& selected, const EdKeyValues& workingValue,
-                         const EdKeyValues& group);
+                         const EdKeyValues& selected, const EdKeyValues& workingValue, const EdKeyValues& group);
     // Crosshair through mouse inside the plot; the value tip when tip is not empty.
-    static void DrawCursor(QPainter& painter, const CEdOffsetPlotGeometry& plot, QPoint mouse,
-                           const QString& tip);
+    static void DrawCursor(QPainter& painter, const CEdOffsetPlotGeometry& plot, QPoint mouse, const QString& tip);
     // The rectangle the read-out's values occupy (what a selection change repaints).
     static QRect EditPositionUpdateRect(QPoint panel);
 

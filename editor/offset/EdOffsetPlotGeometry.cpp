@@ -11,15 +11,14 @@ constexpr float kSteps = static_cast<float>(kBands - 1);                        
 } // namespace
 
 CEdOffsetPlotGeometry::CEdOffsetPlotGeometry(const QRect& plot)
-    : m_bounds(plot)
-    , m_left(static_cast<float>(plot.left()))
-    , m_top(static_cast<float>(plot.top()))
-    , m_right(static_cast<float>(plot.left() + plot.width()))
-    , m_bottom(static_cast<float>(plot.top() + plot.height()))
-    , m_columnWidth((m_right - m_left) / kColumns)
-    , m_valueStep((m_bottom - m_top) / kSteps)
-{
-}
+    : m_bounds(plot),
+      m_left(static_cast<float>(plot.left())),
+      m_top(static_cast<float>(plot.top())),
+      m_right(static_cast<float>(plot.left() + plot.width())),
+      m_bottom(static_cast<float>(plot.top() + plot.height())),
+      m_columnWidth((m_right - m_left) / kColumns),
+      m_valueStep((m_bottom - m_top) / kSteps)
+{}
 
 float CEdOffsetPlotGeometry::ScaleMarkY(int mark) const
 {

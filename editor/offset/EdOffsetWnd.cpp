@@ -1,8 +1,8 @@
 #include "EdOffsetWnd.h"
 
 #include "3PMemDC.h"
-#include "EdFrameServices.h"
 #include "EdEditorStatic.h"
+#include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdKeyOffset.h"
@@ -48,18 +48,15 @@ std::size_t At(int key)
 
 const QStringList& DefaultTexts()
 {
-    static const QStringList texts{QStringLiteral("Edit Position"), QStringLiteral("Key"),
-                                   QStringLiteral("Offset"),        QStringLiteral("Undo"),
-                                   QStringLiteral("Redo"),          QStringLiteral("Reset")};
+    static const QStringList texts{QStringLiteral("Edit Position"), QStringLiteral("Key"),  QStringLiteral("Offset"),
+                                   QStringLiteral("Undo"),          QStringLiteral("Redo"), QStringLiteral("Reset")};
     return texts;
 }
 
 } // namespace
 
 CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
-    : QWidget(parent)
-    , m_lastSent(std::make_unique<CEdOffsetData>())
-    , m_texts(DefaultTexts())
+    : QWidget(parent), m_lastSent(std::make_unique<CEdOffsetData>()), m_texts(DefaultTexts())
 {
     // Mouse moves arrive without a button held: the crosshair and the tip follow the pointer.
     setMouseTracking(true);
@@ -194,8 +191,8 @@ void CEdOffsetWnd::paintEvent(QPaintEvent* event)
     C3PMemDC dc(this, event->rect());
     QPainter& painter = dc.Painter();
     const QRect area = dc.GetRect();
-    painter.drawPixmap(area, m_painter.Backdrop(), QRectF(area.topLeft() * devicePixelRatioF(),
-                                                          area.size() * devicePixelRatioF()).toRect());
+    painter.drawPixmap(area, m_painter.Backdrop(),
+                       QRectF(area.topLeft() * devicePixelRatioF(), area.size() * devicePixelRatioF()).toRect());
     DrawEditPosition(painter);
     DrawGraph(painter);
 }
@@ -520,10 +517,17 @@ std::unique_ptr<QMenu> CEdOffsetWnd::CreateContextMenu()
 void CEdOffsetWnd::OnCommand(int command)
 {
     switch (command) {
-    case CmdUndo: OnUndo(); break;
-    case CmdRedo: OnRedo(); break;
-    case CmdReset: OnReset(); break;
-    default: break;
+    case CmdUndo:
+        OnUndo();
+        break;
+    case CmdRedo:
+        OnRedo();
+        break;
+    case CmdReset:
+        OnReset();
+        break;
+    default:
+        break;
     }
 }
 

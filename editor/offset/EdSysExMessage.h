@@ -23,8 +23,7 @@ public:
 
     bool Send(const CEdSysExMessage& message)
     {
-        return SendSysEx(message.bytes.data(), static_cast<int>(message.bytes.size()),
-                         message.reconnectOnError);
+        return SendSysEx(message.bytes.data(), static_cast<int>(message.bytes.size()), message.reconnectOnError);
     }
 };
 

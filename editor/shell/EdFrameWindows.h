@@ -24,8 +24,14 @@ public:
     // Screen numbers.
     enum { TouchCurveSelect = 0, Offset = 1, MidiSetting = 2, TouchCurveEdit = 3 };
     // Control ids of the children.
-    enum { kFooterId = 1000, kMenuId = 1001, kTouchCurveSelectId = 1002, kOffsetId = 1003,
-           kMidiSettingId = 1004, kTouchCurveEditId = 1005 };
+    enum {
+        kFooterId = 1000,
+        kMenuId = 1001,
+        kTouchCurveSelectId = 1002,
+        kOffsetId = 1003,
+        kMidiSettingId = 1004,
+        kTouchCurveEditId = 1005
+    };
     static constexpr int kMenuWidth = 45;
     static constexpr int kFooterHeight = 30;
 

@@ -8,7 +8,8 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 } // namespace
 
 CEdInstanceGuard::CEdInstanceGuard(const QString& folder, const QString& name, QObject* parent)
-    : QObject(parent), m_lockPath(QDir(folder).filePath(name + QStringLiteral(".lock"))),
+    : QObject(parent),
+      m_lockPath(QDir(folder).filePath(name + QStringLiteral(".lock"))),
       m_socketPath(QDir(folder).filePath(name + QStringLiteral(".socket")))
 {
     connect(&m_server, &QLocalServer::newConnection, this, &CEdInstanceGuard::OnNewConnection);

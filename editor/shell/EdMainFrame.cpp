@@ -1,7 +1,7 @@
 #include "EdMainFrame.h"
 
-#include "EdConnectDlg.h"
 #include "AboutDlg.h"
+#include "EdConnectDlg.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
@@ -17,17 +17,16 @@
 #include "EdWindowPlacement.h"
 #include "LightBoxDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
 
 CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     : QMainWindow(parent), m_document(document), m_link(document, *this)
@@ -106,10 +105,10 @@ void CEdMainFrame::showEvent(QShowEvent* event)
     // Keys are watched where the platform delivers them, before any control of the window.
     QWindow* window = windowHandle();
     if (window && !window->findChild<CEdFrameKeyFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
-        window->installEventFilter(new CEdFrameKeyFilter(
-            {[this](QKeyEvent* key) { OnScreenKeyDown(key); }, [this](QKeyEvent* key) { OnScreenKeyUp(key); },
-             [this](int command) { ExecuteCommand(command); }},
-            window));
+        window->installEventFilter(new CEdFrameKeyFilter({[this](QKeyEvent* key) { OnScreenKeyDown(key); },
+                                                          [this](QKeyEvent* key) { OnScreenKeyUp(key); },
+                                                          [this](int command) { ExecuteCommand(command); }},
+                                                         window));
     }
 }
 
@@ -393,7 +392,7 @@ void CEdMainFrame::SaveOnExit()
 
 CMainFrame::CMainFrame(CEdDocument& document, QWidget* parent) : CEdMainFrame(document, parent)
 {
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
-                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint) &
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                    Qt::WindowTitleHint) &
                    ~Qt::WindowMaximizeButtonHint);
 }

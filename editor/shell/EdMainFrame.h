@@ -25,10 +25,7 @@ class QKeyEvent;
 // The editor's main window and hub: it owns the device link, the text table and the current
 // screen and user memory, and every window reaches the instrument through its operations. The
 // connection's behaviour lives in the link; the frame runs its dialogs and routes its reports.
-class CEdMainFrame : public QMainWindow,
-                     public IEdDeviceLinkUi,
-                     public IEdFrameServices,
-                     public IEdAboutHost
+class CEdMainFrame : public QMainWindow, public IEdDeviceLinkUi, public IEdFrameServices, public IEdAboutHost
 {
     Q_OBJECT
 

@@ -26,8 +26,7 @@ CEdMemoryCommands::FileChooser& Chooser()
 
 CEdMemoryCommands::CEdMemoryCommands(CEdDeviceLink& link, CEdDocument& document, QWidget* window)
     : m_link(link), m_document(document), m_window(window)
-{
-}
+{}
 
 void CEdMemoryCommands::SetFileChooser(FileChooser chooser)
 {
@@ -100,7 +99,8 @@ void CEdMemoryCommands::LoadIntoMemory(int memory, int currentMemory)
         return;
     }
     if (file.sections.size() != 1) {
-        EdMessageBox(QStringLiteral("This file holds %1 memories; choose a file of one memory.").arg(file.sections.size()));
+        EdMessageBox(
+            QStringLiteral("This file holds %1 memories; choose a file of one memory.").arg(file.sections.size()));
         return;
     }
     if (!Ready())

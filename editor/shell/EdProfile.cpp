@@ -14,14 +14,24 @@ constexpr int kCoordinateLimit = 1 << 24;
 
 QSettings Profile()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELVO"), QStringLiteral("QJX1 Editor"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELVO"),
+                     QStringLiteral("QJX1 Editor"));
 }
 } // namespace
 
 QString CEdProfile::FormatPlacement(const QRect& r, bool minimized)
 {
-    const int fields[11] = {kPlacementLength, 0, minimized ? kShowMinimized : kShowNormal, -1, -1, -1, -1,
-                            r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    const int fields[11] = {kPlacementLength,
+                            0,
+                            minimized ? kShowMinimized : kShowNormal,
+                            -1,
+                            -1,
+                            -1,
+                            -1,
+                            r.left(),
+                            r.top(),
+                            r.left() + r.width(),
+                            r.top() + r.height()};
     QString text = QStringLiteral("(");
     for (int field : fields)
         text += QString::number(field) + QLatin1Char(',');

@@ -29,8 +29,8 @@ QString Decode(std::span<const std::uint8_t> bytes)
     // An odd last byte is half a character: dropped.
     QString text(size / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i + 1 < size; i += 2)
-        text[i / 2] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(data[i]) |
-                                                  (static_cast<std::uint8_t>(data[i + 1]) << 8)));
+        text[i / 2] = QChar(
+            static_cast<char16_t>(static_cast<std::uint8_t>(data[i]) | (static_cast<std::uint8_t>(data[i + 1]) << 8)));
     return text;
 }
 } // namespace
@@ -70,8 +70,8 @@ bool CEdTextTable::Load(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.read(kMaxFileBytes);
-    LoadFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())));
+    LoadFromBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
     return true;
 }
 

@@ -103,7 +103,8 @@ void CTovinApp::ParseArguments()
         m_memoryBackup = parser.isSet(backup);
         m_memoryFile = parser.value(*m_memoryBackup ? backup : restore);
         if (m_memoryFile.isEmpty())
-            return fail(QStringLiteral("--%1 needs a file name").arg(QLatin1String(*m_memoryBackup ? "backup" : "restore")));
+            return fail(
+                QStringLiteral("--%1 needs a file name").arg(QLatin1String(*m_memoryBackup ? "backup" : "restore")));
     }
 }
 
@@ -156,7 +157,8 @@ bool CTovinApp::InitInstance()
         // Whatever happens, a screenshot run ends: after its three attempts could each have
         // run to the longest deadline and closed.
         constexpr int kAttempts = 3;
-        constexpr int kLongestAttemptMs = CEdSyncProgress::DeadlineMs(CEdSysExDecoder::kSyncComplete) + 4 * CEdSyncProgress::kTickMs;
+        constexpr int kLongestAttemptMs =
+            CEdSyncProgress::DeadlineMs(CEdSysExDecoder::kSyncComplete) + 4 * CEdSyncProgress::kTickMs;
         QTimer::singleShot(kAttempts * kLongestAttemptMs, this, [this] {
             SaveScreenshot(nullptr);
             exit(1);
@@ -203,7 +205,8 @@ int CTovinApp::RunMemoryCommand()
 {
     if (m_simulate)
         m_simulatedInstrument = m_startSimulator();
-    const int code = EdRunMemoryCommand(*m_memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, m_memoryFile);
+    const int code =
+        EdRunMemoryCommand(*m_memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, m_memoryFile);
     m_simulatedInstrument.reset();
     m_instanceGuard->Release();
     return code;

@@ -291,9 +291,9 @@ void EdLoadCurve(const QString& path, CEdTouchCurveData& curve)
     constexpr qint64 kMaxRecord = 1 << 20;
     const QByteArray bytes = file.read(kMaxRecord);
     try {
-        EdReadCurve(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                              static_cast<std::size_t>(bytes.size())),
-                    curve);
+        EdReadCurve(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+            curve);
     } catch (const CEdFileException& e) {
         Fail(QString::fromStdString(e.what()), path);
     }

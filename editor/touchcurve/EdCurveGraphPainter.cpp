@@ -53,12 +53,18 @@ const QFont& Font(int pixels)
     static const QFont f35 = EdUiFontPixels(35);
     static const QFont f40 = EdUiFontPixels(40);
     switch (pixels) {
-    case 10: return f10;
-    case 11: return f11;
-    case 12: return f12;
-    case 14: return f14;
-    case 35: return f35;
-    default: return f40;
+    case 10:
+        return f10;
+    case 11:
+        return f11;
+    case 12:
+        return f12;
+    case 14:
+        return f14;
+    case 35:
+        return f35;
+    default:
+        return f40;
     }
 }
 
@@ -92,8 +98,7 @@ class AliasedFills
 {
 public:
     explicit AliasedFills(QPainter& painter)
-        : m_painter(painter)
-        , m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
+        : m_painter(painter), m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
     {
         m_painter.setRenderHint(QPainter::Antialiasing, false);
     }
@@ -130,7 +135,7 @@ const QImage& PointSprite(Sprite kind, qreal ratio)
     p.setPen(Qt::NoPen);
     const QPointF centre(side / 2.0, side / 2.0);
     const QColor ring = kind == Sprite::Point ? kAccent : QColor(Qt::white);
-    const QColor inner = kind == Sprite::Point ? QColor(Qt::white)
+    const QColor inner = kind == Sprite::Point       ? QColor(Qt::white)
                          : kind == Sprite::Highlight ? kAccent
                                                      : kDeleteCentre;
     p.setBrush(ring);
@@ -277,8 +282,7 @@ int CEdCurveGraphPainter::HighlightAlpha(int countdownMs)
 }
 
 void CEdCurveGraphPainter::DrawVelocityHighlight(QPainter& painter, const EdGraphRect& plot,
-                                                 const CEdTouchCurveData::Table& display, int velocity,
-                                                 int countdownMs)
+                                                 const CEdTouchCurveData::Table& display, int velocity, int countdownMs)
 {
     const int alpha = HighlightAlpha(countdownMs);
     const int at = EdInterpolate(display, velocity);
@@ -300,8 +304,7 @@ void CEdCurveGraphPainter::DrawVelocityHighlight(QPainter& painter, const EdGrap
     painter.drawPolygon(area);
 }
 
-void CEdCurveGraphPainter::DrawCursor(QPainter& painter, const EdGraphRect& plot, QPoint mouse,
-                                      const EdGridPoint& grid)
+void CEdCurveGraphPainter::DrawCursor(QPainter& painter, const EdGraphRect& plot, QPoint mouse, const EdGridPoint& grid)
 {
     const QRect area = Area(plot);
     if (!area.contains(mouse))
@@ -374,6 +377,5 @@ void CEdCurveGraphPainter::DrawLearningOverlay(QPainter& painter, const EdGraphR
 
 bool CEdCurveGraphPainter::HasBackdrop(QSize size, qreal ratio) const
 {
-    return !m_backdrop.isNull() && m_backdrop.devicePixelRatio() == ratio &&
-           m_backdrop.size() == size * ratio;
+    return !m_backdrop.isNull() && m_backdrop.devicePixelRatio() == ratio && m_backdrop.size() == size * ratio;
 }

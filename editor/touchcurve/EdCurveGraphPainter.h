@@ -14,9 +14,9 @@ class QPainter;
 // What the curve editor shows of its state, for one paint of the curve.
 struct EdCurveMarks
 {
-    int hoverIn = -1;           // the point under the mouse, drawn highlighted
-    EdGridPoint selected;       // drawn highlighted wherever it is
-    bool deleteMode = false;    // highlighted centres turn grey
+    int hoverIn = -1;        // the point under the mouse, drawn highlighted
+    EdGridPoint selected;    // drawn highlighted wherever it is
+    bool deleteMode = false; // highlighted centres turn grey
 };
 
 // The drawing of the touch curve editor, apart from its state. What changes only with the size

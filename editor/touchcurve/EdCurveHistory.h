@@ -4,8 +4,7 @@
 #include "EdTouchCurveData.h"
 
 // The moments at which the curve editor records an undo snapshot, before it changes the curve.
-enum class EdCurveEditMoment
-{
+enum class EdCurveEditMoment {
     GraphPress,   // left button pressed on the graph, not in delete mode
     PointDelete,  // a point deleted with the mouse
     KeyEditStart, // first key-down of a keyboard edit (not Tab)

@@ -32,8 +32,8 @@ EdLearnActions CEdCurveLearnSession::Abort(CEdTouchCurveData& curve, IEdSysExSen
     return {.stopTimer = true, .releaseLearnButton = true, .selectMiddlePoint = true, .redrawGraph = true};
 }
 
-EdLearnActions CEdCurveLearnSession::OnMidiNote(std::uint32_t message, std::int64_t nowMs,
-                                                CEdTouchCurveData& curve, IEdSysExSender& sender)
+EdLearnActions CEdCurveLearnSession::OnMidiNote(std::uint32_t message, std::int64_t nowMs, CEdTouchCurveData& curve,
+                                                IEdSysExSender& sender)
 {
     if (m_state != EdLearnState::Armed && m_state != EdLearnState::Collecting)
         return {};

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-enum class EdLearnState
-{
+enum class EdLearnState {
     Off,
     Armed,      // curve reset, waiting for the first note
     Collecting, // notes arriving, the silence countdown running
@@ -18,12 +17,12 @@ enum class EdLearnState
 // its learning timer, finish a reset, set the learn button, refresh and select, repaint.
 struct EdLearnActions
 {
-    bool startTimer = false;         // (re)start the 100 ms learning tick
+    bool startTimer = false; // (re)start the 100 ms learning tick
     bool stopTimer = false;
-    bool curveReset = false;         // the reset's window part: selection (0, entry 0), delete mode off, undo on, redo off
+    bool curveReset = false; // the reset's window part: selection (0, entry 0), delete mode off, undo on, redo off
     bool pressLearnButton = false;
     bool releaseLearnButton = false;
-    bool selectMiddlePoint = false;  // after refreshing the display table from the curve
+    bool selectMiddlePoint = false; // after refreshing the display table from the curve
     bool redrawGraph = false;
 
     bool operator==(const EdLearnActions&) const = default;

@@ -52,8 +52,9 @@ std::vector<EdGridPoint> EdComputeLearnedPoints(std::span<const int> samples)
     if (samples.empty())
         return {};
 
-    std::vector<int> velocities(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                       samples.size(), std::size_t{kEdMaxLearnSamples})));
+    std::vector<int> velocities(
+        samples.begin(),
+        samples.begin() + static_cast<std::ptrdiff_t>(std::min(samples.size(), std::size_t{kEdMaxLearnSamples})));
     for (int& v : velocities)
         v = std::clamp(v, 0, kTop);
 
@@ -85,8 +86,8 @@ std::vector<EdGridPoint> EdComputeLearnedPoints(std::span<const int> samples)
                 curve.end());
     const int loudCount = static_cast<int>(loud.size());
     for (int i = 0; i < loudCount; ++i)
-        curve.push_back({kLoudVelocity + MulDiv(kTop - kLoudVelocity, i + 1, loudCount + 1),
-                         loud[static_cast<std::size_t>(i)]});
+        curve.push_back(
+            {kLoudVelocity + MulDiv(kTop - kLoudVelocity, i + 1, loudCount + 1), loud[static_cast<std::size_t>(i)]});
     curve.push_back({kTop, kTop});
 
     // Now (played velocity, wanted OUT velocity), made rising in OUT.

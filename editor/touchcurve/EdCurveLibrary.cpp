@@ -96,7 +96,8 @@ void CEdCurveLibrary::SetChoice(int memory, int index)
 void CEdCurveLibrary::ResetSelections()
 {
     int factoryCount = 0;
-    while (factoryCount < GetCount() && m_entries[static_cast<std::size_t>(factoryCount)]->kind == CEdTouchCurveInfo::Factory)
+    while (factoryCount < GetCount() &&
+           m_entries[static_cast<std::size_t>(factoryCount)]->kind == CEdTouchCurveInfo::Factory)
         ++factoryCount;
     for (std::size_t m = 0; m < m_choices.size(); ++m)
         m_choices[m] = kDefaultChoices[m] < factoryCount ? kDefaultChoices[m] : kNoChoice;

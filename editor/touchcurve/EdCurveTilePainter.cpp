@@ -62,8 +62,8 @@ void DrawGraph(QPainter& painter, const QRect& graph, const CEdTouchCurveData& c
     for (int in : kInLabels) {
         const double x = GraphPoint(area, in, 0).x();
         // The last label ends at the graph's edge instead of running off the tile.
-        const QRectF label = in == kMaxVelocity ? QRectF(x - 16, area.bottom() + 1, 20, 9)
-                                                : QRectF(x - 10, area.bottom() + 1, 20, 9);
+        const QRectF label =
+            in == kMaxVelocity ? QRectF(x - 16, area.bottom() + 1, 20, 9) : QRectF(x - 10, area.bottom() + 1, 20, 9);
         const Qt::Alignment align = (in == kMaxVelocity ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
         painter.drawText(label, QString::number(in), QTextOption(align));
     }

@@ -2,10 +2,7 @@
 
 #include "EdCurveFiles.h"
 
-CEdTouchCurveData::CEdTouchCurveData()
-    : m_name(QStringLiteral("Normal")), m_reserved(-1), m_points(DefaultTable())
-{
-}
+CEdTouchCurveData::CEdTouchCurveData() : m_name(QStringLiteral("Normal")), m_reserved(-1), m_points(DefaultTable()) {}
 
 CEdTouchCurveData::Table CEdTouchCurveData::DefaultTable()
 {

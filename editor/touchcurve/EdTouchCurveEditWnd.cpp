@@ -109,9 +109,7 @@ const QStringList& CEdTouchCurveEditWnd::DefaultTexts()
 }
 
 CEdTouchCurveEditWnd::CEdTouchCurveEditWnd(QWidget* parent)
-    : QWidget(parent)
-    , m_clock(SteadyMilliseconds)
-    , m_texts(DefaultTexts())
+    : QWidget(parent), m_clock(SteadyMilliseconds), m_texts(DefaultTexts())
 {
     setObjectName(QStringLiteral("TouchCurveEditWnd"));
     // The crosshair and the hovered point follow the pointer without a button held.
@@ -137,7 +135,8 @@ CEdTouchCurveEditWnd::CEdTouchCurveEditWnd(QWidget* parent)
     m_deleteButton = button("deletePoint", kDeletePointImage);
     m_resetButton = button("reset", kResetImage);
     m_backButton = button("back", kBackImage);
-    const unsigned separatorImages[6] = {kGrooveImage, kFillImage, kGrooveImage, kGrooveImage, kFillImage, kGrooveImage};
+    const unsigned separatorImages[6] = {kGrooveImage, kFillImage, kGrooveImage,
+                                         kGrooveImage, kFillImage, kGrooveImage};
     for (int i = 0; i < 6; ++i) {
         m_separators[i] = new CEdImgPicture(this);
         m_separators[i]->LoadImage(separatorImages[i]);
@@ -270,14 +269,22 @@ void CEdTouchCurveEditWnd::ApplyTexts()
 CEdImgButton* CEdTouchCurveEditWnd::GetButton(Control id) const
 {
     switch (id) {
-    case IdDeletePoint: return m_deleteButton;
-    case IdUndo: return m_undoButton;
-    case IdRedo: return m_redoButton;
-    case IdRename: return m_renameButton;
-    case IdBack: return m_backButton;
-    case IdReset: return m_resetButton;
-    case IdLearn: return m_learnButton;
-    default: return nullptr;
+    case IdDeletePoint:
+        return m_deleteButton;
+    case IdUndo:
+        return m_undoButton;
+    case IdRedo:
+        return m_redoButton;
+    case IdRename:
+        return m_renameButton;
+    case IdBack:
+        return m_backButton;
+    case IdReset:
+        return m_resetButton;
+    case IdLearn:
+        return m_learnButton;
+    default:
+        return nullptr;
     }
 }
 
@@ -400,10 +407,9 @@ void CEdTouchCurveEditWnd::DrawLearningOverlay(QPainter& painter)
     if (!IsLearning())
         return;
     const std::int64_t now = Now();
-    CEdCurveGraphPainter::DrawLearningOverlay(painter, GetPlotRect(), m_learnCard.GetImage(),
-                                              m_texts.value(TextInvitation), m_texts.value(TextWarning),
-                                              m_texts.value(TextLearning),
-                                              static_cast<int>(m_learn.Samples().size()), m_learn.Countdown(now));
+    CEdCurveGraphPainter::DrawLearningOverlay(
+        painter, GetPlotRect(), m_learnCard.GetImage(), m_texts.value(TextInvitation), m_texts.value(TextWarning),
+        m_texts.value(TextLearning), static_cast<int>(m_learn.Samples().size()), m_learn.Countdown(now));
 }
 
 void CEdTouchCurveEditWnd::DrawVelocityHighlight(QPainter& painter)
@@ -457,13 +463,14 @@ void CEdTouchCurveEditWnd::PaintRect(const QRect& rect)
     QPainter& painter = dc.Painter();
     const QRect area = dc.GetRect();
     const qreal ratio = devicePixelRatioF();
-    painter.drawPixmap(area, m_painter.Backdrop(), QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    painter.drawPixmap(area, m_painter.Backdrop(),
+                       QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     if (area.intersects(CEdCurveGraphPainter::PositionValuesRect(GetPositionPanelOrigin())))
         DrawPositionPanel(painter);
     const EdGraphRect plot = GetPlotRect();
-    const QRect graph = QRect(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom))
-                            .adjusted(-kGraphRepaintMargin, -kGraphRepaintMargin, kGraphRepaintMargin,
-                                      kGraphRepaintMargin);
+    const QRect graph =
+        QRect(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom))
+            .adjusted(-kGraphRepaintMargin, -kGraphRepaintMargin, kGraphRepaintMargin, kGraphRepaintMargin);
     if (area.intersects(graph))
         DrawGraph(painter);
 }
@@ -586,7 +593,8 @@ void CEdTouchCurveEditWnd::SendPoint(int in, int oldIn)
     if (!m_curve || in < kFirstEntry || in > kLastEntry)
         return;
     const int out = Entry(in);
-    Sender().Send(EdMakeCurvePointMessage(oldIn < 0 ? in : oldIn, in, IsPoint(out) ? out : CEdTouchCurveData::kNoPoint));
+    Sender().Send(
+        EdMakeCurvePointMessage(oldIn < 0 ? in : oldIn, in, IsPoint(out) ? out : CEdTouchCurveData::kNoPoint));
 }
 
 void CEdTouchCurveEditWnd::SendCurveDifferences(bool againstRedo)
@@ -792,14 +800,29 @@ std::unique_ptr<QMenu> CEdTouchCurveEditWnd::CreateContextMenu()
 void CEdTouchCurveEditWnd::OnCommand(int command)
 {
     switch (command) {
-    case CmdDeletePoint: OnDeletePoint(); break;
-    case CmdUndo: OnUndo(); break;
-    case CmdRedo: OnRedo(); break;
-    case CmdRename: OnF2(); break;
-    case CmdBack: OnClose(); break;
-    case CmdReset: OnReset(); break;
-    case CmdLearn: OnLearn(); break;
-    default: break;
+    case CmdDeletePoint:
+        OnDeletePoint();
+        break;
+    case CmdUndo:
+        OnUndo();
+        break;
+    case CmdRedo:
+        OnRedo();
+        break;
+    case CmdRename:
+        OnF2();
+        break;
+    case CmdBack:
+        OnClose();
+        break;
+    case CmdReset:
+        OnReset();
+        break;
+    case CmdLearn:
+        OnLearn();
+        break;
+    default:
+        break;
     }
 }
 

@@ -38,15 +38,45 @@ public:
     static constexpr int kTimerPeriodMs = 100;
     static constexpr int kMaxNameLength = 40;
     static constexpr int kHitRadius = 2;
-    enum Control { IdGraph = 2099, IdPlot = 2098, IdName = 2094, IdDeletePoint = 2016, IdUndo = 2017,
-                   IdRedo = 2018, IdRename = 2019, IdBack = 2020, IdReset = 2021, IdLearn = 2022,
-                   IdPositionPanel = 2077 };
+    enum Control {
+        IdGraph = 2099,
+        IdPlot = 2098,
+        IdName = 2094,
+        IdDeletePoint = 2016,
+        IdUndo = 2017,
+        IdRedo = 2018,
+        IdRename = 2019,
+        IdBack = 2020,
+        IdReset = 2021,
+        IdLearn = 2022,
+        IdPositionPanel = 2077
+    };
     // The main frame's commands, which its menu, keys and this window's context menu send.
-    enum Command { CmdDeletePoint = 32010, CmdUndo = 32011, CmdRedo = 32012, CmdRename = 32013,
-                   CmdBack = 32014, CmdReset = 32015, CmdLearn = 32016 };
-    enum Text { TextEditPosition, TextInVelocity, TextOutVelocity, TextUndo, TextRedo, TextReset,
-                TextDeletePoint, TextRename, TextBack, TextLearn, TextInvitation, TextWarning, TextLearning,
-                TextCount };
+    enum Command {
+        CmdDeletePoint = 32010,
+        CmdUndo = 32011,
+        CmdRedo = 32012,
+        CmdRename = 32013,
+        CmdBack = 32014,
+        CmdReset = 32015,
+        CmdLearn = 32016
+    };
+    enum Text {
+        TextEditPosition,
+        TextInVelocity,
+        TextOutVelocity,
+        TextUndo,
+        TextRedo,
+        TextReset,
+        TextDeletePoint,
+        TextRename,
+        TextBack,
+        TextLearn,
+        TextInvitation,
+        TextWarning,
+        TextLearning,
+        TextCount
+    };
 
     explicit CEdTouchCurveEditWnd(QWidget* parent = nullptr);
     ~CEdTouchCurveEditWnd() override;

@@ -6,18 +6,14 @@
 
 #include <algorithm>
 
-CEdTouchCurveGraph::CEdTouchCurveGraph(QWidget* parent)
-    : QWidget(parent)
-    , m_plot(new CEdEditorStatic(this))
+CEdTouchCurveGraph::CEdTouchCurveGraph(QWidget* parent) : QWidget(parent), m_plot(new CEdEditorStatic(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_plot->setObjectName(QStringLiteral("plot"));
     m_plot->show();
 }
 
-void CEdTouchCurveGraph::paintEvent(QPaintEvent*)
-{
-}
+void CEdTouchCurveGraph::paintEvent(QPaintEvent*) {}
 
 void CEdTouchCurveGraph::resizeEvent(QResizeEvent* event)
 {

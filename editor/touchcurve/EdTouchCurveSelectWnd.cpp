@@ -81,8 +81,7 @@ void CopyNameAndPoints(const CEdTouchCurveData& from, CEdTouchCurveData& to)
 } // namespace
 
 CEdTouchCurveSelectWnd::CEdTouchCurveSelectWnd(QWidget* parent)
-    : QWidget(parent)
-    , m_lastSent(CEdTouchCurveData::DefaultTable())
+    : QWidget(parent), m_lastSent(CEdTouchCurveData::DefaultTable())
 {
     setObjectName(QStringLiteral("TouchCurveSelectWnd"));
     setMouseTracking(true);
@@ -407,8 +406,9 @@ void CEdTouchCurveSelectWnd::ReportSkippedFiles() const
     QStringList names;
     for (const QString& path : m_library.SkippedFiles())
         names.append(QFileInfo(path).fileName());
-    EdMessageBox(QStringLiteral("These touch curve files cannot be read and are not shown; they are left as they are:\n%1")
-                     .arg(names.join(QLatin1Char('\n'))));
+    EdMessageBox(
+        QStringLiteral("These touch curve files cannot be read and are not shown; they are left as they are:\n%1")
+            .arg(names.join(QLatin1Char('\n'))));
 }
 
 void CEdTouchCurveSelectWnd::ReportFileError(const std::exception& error) const

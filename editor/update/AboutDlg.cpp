@@ -38,14 +38,20 @@ constexpr int kCheckBoxRightMargin = 146;
 
 QStringList CAboutDlg::DefaultTexts()
 {
-    return {QStringLiteral("A new version is available"), QStringLiteral("Your software is up to date"),
-            QStringLiteral("Installing new version..."),  QStringLiteral("Check for updates on startup?"),
-            QStringLiteral("Complete"),                   QStringLiteral("Failed"),
-            QString(),                                    QStringLiteral("Checking Update...")};
+    return {QStringLiteral("A new version is available"),
+            QStringLiteral("Your software is up to date"),
+            QStringLiteral("Installing new version..."),
+            QStringLiteral("Check for updates on startup?"),
+            QStringLiteral("Complete"),
+            QStringLiteral("Failed"),
+            QString(),
+            QStringLiteral("Checking Update...")};
 }
 
 CAboutDlg::CAboutDlg(IEdAboutHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_host(host), m_texts(DefaultTexts()),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_host(host),
+      m_texts(DefaultTexts()),
       m_downloadLimits(EdDownloadLimits())
 {
     setWindowTitle(QStringLiteral("QJX Editor"));
@@ -198,15 +204,17 @@ QString CAboutDlg::GetCheckSumLine() const
 bool CAboutDlg::IsAnyUpdateStarted() const
 {
     const QString& installing = m_texts[Installing];
-    return m_editorStatus == installing || m_firmwareStatus == installing || m_driverStatus == installing
-        || m_firmwareStatus == kDoNotTurnOff;
+    return m_editorStatus == installing || m_firmwareStatus == installing || m_driverStatus == installing ||
+           m_firmwareStatus == kDoNotTurnOff;
 }
 
 void CAboutDlg::OnUpdateButton(int id)
 {
     if (IsAnyUpdateStarted())
         return;
-    QString* status = id == kEditorButtonId ? &m_editorStatus : id == kFirmwareButtonId ? &m_firmwareStatus : &m_driverStatus;
+    QString* status = id == kEditorButtonId     ? &m_editorStatus
+                      : id == kFirmwareButtonId ? &m_firmwareStatus
+                                                : &m_driverStatus;
     *status = m_texts[Installing];
     repaint();
     if (CEdImgButton* button = Button(id))
@@ -296,9 +304,8 @@ void CAboutDlg::OnCheckTimer()
         m_lastStep = m_elapsed;
         if (m_editorStatus != m_texts[Installing])
             m_editorStatus.clear();
-        if (updates.IsSoftwareUpdateAvailable()
-            && CompareVersion(m_editorVersion, updates.GetLatestSoftwareVersion()) != 0
-            && !IsAnyUpdateStarted()) {
+        if (updates.IsSoftwareUpdateAvailable() &&
+            CompareVersion(m_editorVersion, updates.GetLatestSoftwareVersion()) != 0 && !IsAnyUpdateStarted()) {
             m_editorStatus = m_texts[UpdateAvailable];
             m_editorButton->show();
         }
@@ -351,8 +358,7 @@ void CAboutDlg::DrawRow(QPainter& p, const QRect& row, const QString& label, con
     // The status blinks red every other two seconds while a timer runs.
     p.setPen((m_elapsed / 2000) % 2 == 0 ? QColor(Qt::black) : QColor::fromRgba(0xFFFF0000));
     p.setFont(EdUiFontPixels(12));
-    p.drawText(QRect(row.left() + 8 + w / 4 + 8, row.top() + 14, w / 2, h - 14), Qt::AlignLeft | Qt::AlignTop,
-               status);
+    p.drawText(QRect(row.left() + 8 + w / 4 + 8, row.top() + 14, w / 2, h - 14), Qt::AlignLeft | Qt::AlignTop, status);
 }
 
 void CAboutDlg::paintEvent(QPaintEvent* event)

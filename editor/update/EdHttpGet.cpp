@@ -32,8 +32,8 @@ size_t OnData(char* data, size_t size, size_t count, void* context)
     long status = 0;
     curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
     // An error page is never taken for the file.
-    if (status != 200 || transfer.received + static_cast<qint64>(bytes) > transfer.maxBytes
-        || !transfer.sink(data, static_cast<qint64>(bytes))) {
+    if (status != 200 || transfer.received + static_cast<qint64>(bytes) > transfer.maxBytes ||
+        !transfer.sink(data, static_cast<qint64>(bytes))) {
         transfer.refused = true;
         return 0;
     }

@@ -20,8 +20,8 @@ QString EdParseUpdateInfo(const QByteArray& bytes);
 
 //! The download URL of a version ("1.05" -> ".../Qjx1Upd105.mid"); empty for an unsafe version
 //! or a missing server.
-QString EdUpdateFileUrl(int kind, const QString& version, const QString& downloadServer,
-                        const QString& driverServer, bool is64BitSystem);
+QString EdUpdateFileUrl(int kind, const QString& version, const QString& downloadServer, const QString& driverServer,
+                        bool is64BitSystem);
 
 //! The last path component of a URL when it is a plain file name (letters, digits, ".", "_",
 //! "-", not starting with "."); empty otherwise.

@@ -23,8 +23,8 @@ QString EdUpdateServers::Normalise(const QString& address)
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.query().isEmpty() || !url.fragment().isEmpty()
-        || !url.userInfo().isEmpty())
+    if (!url.isValid() || url.host().isEmpty() || !url.query().isEmpty() || !url.fragment().isEmpty() ||
+        !url.userInfo().isEmpty())
         return {};
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         return {};

@@ -9,8 +9,7 @@
 
 CEdUpdateState::CEdUpdateState(const IEdVersionProvider& versions, EdUpdateServers servers)
     : m_versions(versions), m_servers(std::move(servers)), m_infoLimits(EdInfoFileLimits())
-{
-}
+{}
 
 bool CEdUpdateState::CheckForUpdates(const QString& currentFirmware)
 {
@@ -24,16 +23,16 @@ bool CEdUpdateState::DownloadUpdateInfo(int kind, QString& version, QString& url
 {
     if (m_servers.download.isEmpty())
         return false;
-    const QString infoUrl = m_servers.download + QLatin1String(kEdUpdateInfoPath)
-        + EdUpdateInfoFileName(kind, m_versions.IsNewOS());
+    const QString infoUrl =
+        m_servers.download + QLatin1String(kEdUpdateInfoPath) + EdUpdateInfoFileName(kind, m_versions.IsNewOS());
     EdHttpResult answer;
     const EdHttpLimits limits = m_infoLimits;
     EdWaitWithoutFreezing([&answer, &infoUrl, &limits] { answer = EdHttpGetBytes(infoUrl, limits); });
     if (!answer.ok)
         return false;
     const QString latest = EdParseUpdateInfo(answer.body);
-    const QString fileUrl = EdUpdateFileUrl(kind, latest, m_servers.download, m_servers.driver,
-                                            m_versions.Is64BitSystem());
+    const QString fileUrl =
+        EdUpdateFileUrl(kind, latest, m_servers.download, m_servers.driver, m_versions.Is64BitSystem());
     if (latest.isEmpty() || fileUrl.isEmpty())
         return false;
     version = latest;
@@ -79,8 +78,8 @@ bool CEdUpdateState::CheckSoftwareUpdate()
         const QString name = EdUrlFileName(url);
         const qsizetype underscore = name.indexOf(QLatin1Char('_'));
         const QString region = underscore < 0 ? QStringLiteral("DE") : name.mid(underscore + 1, 2);
-        m_softwareUrl = m_servers.download + QLatin1String(kEdDownloadsPath) + QStringLiteral("QjxEditor_") + region
-            + QStringLiteral(".zip");
+        m_softwareUrl = m_servers.download + QLatin1String(kEdDownloadsPath) + QStringLiteral("QjxEditor_") + region +
+                        QStringLiteral(".zip");
     }
     return true;
 }

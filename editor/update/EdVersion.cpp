@@ -50,8 +50,7 @@ bool IsNextMinorVersion(const QString& current, const QString& latest)
     const QStringList l = Components(latest);
     if (c.size() < 2 || l.size() < 2)
         return false;
-    return LeadingNumber(c[0]) == LeadingNumber(l[0])
-        && LeadingNumber(l[1]) == LeadingNumber(c[1]) + 1;
+    return LeadingNumber(c[0]) == LeadingNumber(l[0]) && LeadingNumber(l[1]) == LeadingNumber(c[1]) + 1;
 }
 
 bool EdIsSafeVersion(const QString& version)

@@ -22,13 +22,10 @@
 namespace {
 
 // Format 0, 480 ticks per quarter: a SysEx message, then middle C for one beat.
-const std::vector<std::uint8_t> kSmallFile = {
-    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-    'M', 'T', 'r', 'k', 0, 0, 0, 20,
-    0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,
-    0x00, 0x90, 0x3C, 0x64,
-    0x83, 0x60, 0x80, 0x3C, 0x00,
-    0x00, 0xFF, 0x2F, 0x00};
+const std::vector<std::uint8_t> kSmallFile = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,    0,
+                                              1,    0x01, 0xE0, 'M',  'T',  'r',  'k',  0,    0,    0,    20,
+                                              0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0x90, 0x3C,
+                                              0x64, 0x83, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 
 std::string Narrow(const wchar_t* text)
 {
@@ -58,9 +55,8 @@ int main(int argc, char** argv)
     if (useVirtual) {
         tsrSetPortLayer(TESSARINE_PORTS_VIRTUAL);
         peerIn = std::make_unique<CTessarineVirtualOutPort>("Example Peer");
-        peerIn->SetReceiver([&](std::span<const std::uint8_t> message) {
-            (message.size() > 3 ? sysExReceived : shortReceived)++;
-        });
+        peerIn->SetReceiver(
+            [&](std::span<const std::uint8_t> message) { (message.size() > 3 ? sysExReceived : shortReceived)++; });
         peerOut = std::make_unique<CTessarineVirtualInPort>("Example Peer");
     }
 

@@ -103,8 +103,6 @@ std::int32_t tsrGetTimerThreadPriority()
     return 0;
 }
 
-void tsrSetTimerThreadPriority(std::int32_t)
-{
-}
+void tsrSetTimerThreadPriority(std::int32_t) {}
 
 } // extern "C"

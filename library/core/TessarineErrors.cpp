@@ -45,7 +45,6 @@ CTessarineException::CTessarineException(std::int32_t code)
     : m_code(code),
       m_message(std::make_shared<const std::wstring>(std::wstring(L"CTessarineException: ") +
                                                      tessarine::errorName(code) + L"\n"))
-{
-}
+{}
 
 CTessarineException::~CTessarineException() = default;

@@ -64,9 +64,7 @@ void CTessarineEventManager::DestroyTracks()
     m_lastEventTimes.reset();
 }
 
-void CTessarineEventManager::ResetPlayParams()
-{
-}
+void CTessarineEventManager::ResetPlayParams() {}
 
 std::int32_t CTessarineEventManager::GetTrackNum() const
 {
@@ -197,8 +195,8 @@ std::int32_t CTessarineEventManager::GetNextMidiEvent(std::uint32_t* pMessage, s
     });
 }
 
-std::int32_t CTessarineEventManager::GetNextSmfEvent(std::uint8_t** ppData, std::int32_t* pLength,
-                                                     std::int32_t track, std::uint32_t time)
+std::int32_t CTessarineEventManager::GetNextSmfEvent(std::uint8_t** ppData, std::int32_t* pLength, std::int32_t track,
+                                                     std::uint32_t time)
 {
     return TakeNext(track, time, [&](CTessarineEvent& event) { event.GetSmfData(this, track, ppData, pLength); });
 }

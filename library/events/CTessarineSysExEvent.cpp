@@ -7,7 +7,8 @@
 #include <vector>
 
 CTessarineSysExEvent::CTessarineSysExEvent(const std::uint8_t* data, std::uint32_t length)
-    : CTessarineEvent(TYPE_SYSEX), m_data(std::make_unique<std::uint8_t[]>(data ? length : 0)),
+    : CTessarineEvent(TYPE_SYSEX),
+      m_data(std::make_unique<std::uint8_t[]>(data ? length : 0)),
       m_length(data ? length : 0)
 {
     if (m_length > 0)

@@ -11,8 +11,7 @@ class CTessarineEventManager;
 class TESSARINE_API CTessarineEvent
 {
 public:
-    enum : std::int32_t
-    {
+    enum : std::int32_t {
         TYPE_MIDI = 1,
         TYPE_TEMPO = 2,
         TYPE_SYSEX = 4,

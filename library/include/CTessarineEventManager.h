@@ -65,8 +65,7 @@ public:
     std::int32_t GetNextEvent(CTessarineEvent** ppEvent, std::int32_t track, std::uint32_t time);
     std::int32_t GetNextMidiEvent(std::uint32_t* pMessage, std::int32_t track, std::uint32_t time);
     // *ppData is a new array (delete[]) or null.
-    std::int32_t GetNextSmfEvent(std::uint8_t** ppData, std::int32_t* pLength, std::int32_t track,
-                                 std::uint32_t time);
+    std::int32_t GetNextSmfEvent(std::uint8_t** ppData, std::int32_t* pLength, std::int32_t track, std::uint32_t time);
 
     void SetLastEventTime(std::int32_t track, std::uint32_t time);
     // Track -1: the song end.

@@ -15,8 +15,7 @@
 #include <memory>
 #include <string>
 
-enum : std::int32_t
-{
+enum : std::int32_t {
     TESSARINEERR_NO_ERROR = 0,
     TESSARINEERR_DS_CREATE_DS8 = 1,
     TESSARINEERR_DS_SET_CLEVEL = 2,
@@ -121,8 +120,7 @@ private:
 // Port layers. TESSARINE_PORTS_SYSTEM takes the ALSA sequencer where it exists, else JACK, and
 // the platform's own MIDI system elsewhere. Without tsrSetPortLayer the environment variable
 // TESSARINE_PORTS (system, alsa, jack, virtual, none) decides, and system when it is unset.
-enum : std::int32_t
-{
+enum : std::int32_t {
     TESSARINE_PORTS_SYSTEM = 0,
     TESSARINE_PORTS_ALSA = 1,
     TESSARINE_PORTS_JACK = 2,
@@ -151,8 +149,8 @@ struct tagTESSARINETIMERSOURCE
 // a path fails. The chooser writes a zero-terminated path into pPath and returns 1, or returns 0
 // when the user cancelled.
 typedef void (*TessarineMessageBoxFunction)(const wchar_t* pText, void* pContext);
-typedef std::int32_t (*TessarineFileChooserFunction)(const wchar_t* pFilter, wchar_t* pPath,
-                                                      std::size_t capacity, void* pContext);
+typedef std::int32_t (*TessarineFileChooserFunction)(const wchar_t* pFilter, wchar_t* pPath, std::size_t capacity,
+                                                     void* pContext);
 
 class CTessarineEventManager;
 

@@ -57,9 +57,7 @@ void CTessarineOutputDeviceMgr::SendLongMsg(const std::uint8_t* data, std::uint3
         m_pDevice->LongMsg(data, length);
 }
 
-void CTessarineOutputDeviceMgr::OnTimerTick(std::uint32_t, std::uintptr_t)
-{
-}
+void CTessarineOutputDeviceMgr::OnTimerTick(std::uint32_t, std::uintptr_t) {}
 
 bool CTessarineOutputDeviceMgr::IsOutputPresent() const
 {

@@ -50,8 +50,7 @@ void CTessarineSequencer::Tick(std::uint32_t elapsed)
         m_playError = e.GetCode();
         try {
             Silence();
-        } catch (const CTessarineException&) {
-        }
+        } catch (const CTessarineException&) {}
         m_playing = 0;
         return;
     }

@@ -17,7 +17,8 @@ void CTessarineTimer::AddClient(Callback callback, std::uintptr_t argument)
     if (count >= MAX_CLIENTS)
         return;
     for (std::int32_t i = 0; i < count; ++i)
-        if (m_callbacks[static_cast<std::size_t>(i)] == callback && m_arguments[static_cast<std::size_t>(i)] == argument)
+        if (m_callbacks[static_cast<std::size_t>(i)] == callback &&
+            m_arguments[static_cast<std::size_t>(i)] == argument)
             return;
     m_callbacks[static_cast<std::size_t>(count)] = callback;
     m_arguments[static_cast<std::size_t>(count)] = argument;

@@ -33,8 +33,7 @@ public:
     std::uint16_t GetDivision() const { return m_division; }
 
 private:
-    enum class Kind
-    {
+    enum class Kind {
         Nothing,
         Channel,
         SysEx,

@@ -38,7 +38,8 @@ bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
     const int fd = ::open(wideToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
               static_cast<std::uint64_t>(info.st_size) <= TESSARINE_SMF_MAX_BYTES;
     if (ok) {

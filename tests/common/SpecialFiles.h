@@ -11,8 +11,7 @@
 #include <unistd.h>
 
 // Folder entries that are not regular files, put where a program looks for one of its files.
-enum class SpecialFile
-{
+enum class SpecialFile {
     Fifo,
     Folder,
     LinkToDevice,
@@ -22,10 +21,14 @@ enum class SpecialFile
 inline const char* SpecialFileName(SpecialFile kind)
 {
     switch (kind) {
-    case SpecialFile::Fifo: return "FIFO";
-    case SpecialFile::Folder: return "folder";
-    case SpecialFile::LinkToDevice: return "link to /dev/null";
-    case SpecialFile::LinkToFifo: return "link to a FIFO";
+    case SpecialFile::Fifo:
+        return "FIFO";
+    case SpecialFile::Folder:
+        return "folder";
+    case SpecialFile::LinkToDevice:
+        return "link to /dev/null";
+    case SpecialFile::LinkToFifo:
+        return "link to a FIFO";
     }
     return "?";
 }

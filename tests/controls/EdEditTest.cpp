@@ -21,9 +21,9 @@ public:
     Window()
     {
         resize(200, 100);
-        for (const QKeySequence& keys : {QKeySequence(Qt::Key_1), QKeySequence(Qt::CTRL | Qt::Key_N),
-                                         QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Delete),
-                                         QKeySequence(Qt::Key_Backspace)}) {
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_1), QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_Z),
+              QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
             auto* action = new QAction(this);
             action->setShortcut(keys);
             connect(action, &QAction::triggered, this, [this] { ++shortcutsFired; });
@@ -82,8 +82,7 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 }
 
 class EditKeys : public EditFixture, public testing::WithParamInterface<KeyCase>
-{
-};
+{};
 
 TEST_P(EditKeys, PostsItsMessageAndKeepsTheKey)
 {

@@ -71,8 +71,7 @@ void PrintTo(const FrameCase& c, std::ostream* os)
 }
 
 class ButtonFrames : public testing::TestWithParam<FrameCase>
-{
-};
+{};
 
 TEST_P(ButtonFrames, ShowsTheFrameOfItsState)
 {

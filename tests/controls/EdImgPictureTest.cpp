@@ -1,6 +1,6 @@
+#include "EdImgPicture.h"
 #include "3PMemDC.h"
 #include "EdEditorStatic.h"
-#include "EdImgPicture.h"
 #include "EdImgPower.h"
 #include "EdImgText.h"
 #include "ImageCompare.h"

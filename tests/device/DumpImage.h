@@ -51,8 +51,16 @@ struct DumpImage
     // Block `block` (0-6) of memory `memory`, 128 bytes.
     std::vector<std::uint8_t> Block(int memory, int block) const
     {
-        std::vector<std::uint8_t> m{0xF0, 0x40, 0x7F, 0x23, 0x06, 0x01, 0x02, 0x00,
-                                    static_cast<std::uint8_t>(memory), static_cast<std::uint8_t>(block)};
+        std::vector<std::uint8_t> m{0xF0,
+                                    0x40,
+                                    0x7F,
+                                    0x23,
+                                    0x06,
+                                    0x01,
+                                    0x02,
+                                    0x00,
+                                    static_cast<std::uint8_t>(memory),
+                                    static_cast<std::uint8_t>(block)};
         m.resize(128, 0x00);
         m[127] = 0xF7;
         auto put = [&m](std::size_t first, std::size_t last, const auto& stream, std::size_t from) {

@@ -1,6 +1,6 @@
 // The device link without any window, against the simulated instrument on in-process ports.
-#include "ByteHelpers.h"
 #include "EdDeviceLink.h"
+#include "ByteHelpers.h"
 #include "EdDocument.h"
 #include "EdMessageBox.h"
 #include "Qjx1VirtualInstrument.h"
@@ -276,8 +276,8 @@ TEST_F(DeviceLink, NotesGoToTheWindowLayer)
     instrument.Output().SendShort(0x003C80);
     ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return ui.lines.size() >= 2; }));
     // The controller came between the two notes, so its absence is certain once both arrived.
-    EXPECT_EQ(ui.lines, (std::vector<std::string>{"note " + std::to_string(0x403C90),
-                                                  "note " + std::to_string(0x003C80)}));
+    EXPECT_EQ(ui.lines,
+              (std::vector<std::string>{"note " + std::to_string(0x403C90), "note " + std::to_string(0x003C80)}));
 }
 
 TEST_F(DeviceLink, InstrumentGoneIsNoticedByTheWatch)

@@ -2,9 +2,9 @@
 // the MIDI library's sequencer to the simulated instrument on in-process ports, with the device
 // link hearing the instrument's answers. The progress clock is ticked by hand; only the playback
 // runs in real time.
+#include "EdFirmwareUpdate.h"
 #include "EdDeviceLink.h"
 #include "EdDocument.h"
-#include "EdFirmwareUpdate.h"
 #include "EdLibraryDialogs.h"
 #include "EdMessageBox.h"
 #include "Qjx1VirtualInstrument.h"
@@ -235,8 +235,8 @@ TEST_F(FirmwareUpdate, TheInstrumentReceivesTheWholeFileInOrderAndAtItsPace)
         const char* text;
         bool warning;
     } steps[] = {
-        {1, "Installing new version...", false},     {19, "Installing new version...", false},
-        {20, "Do not turn off the QJX1...", true},  {39, "Do not turn off the QJX1...", true},
+        {1, "Installing new version...", false},   {19, "Installing new version...", false},
+        {20, "Do not turn off the QJX1...", true}, {39, "Do not turn off the QJX1...", true},
         {40, "Installing new version...", false},
     };
     int ticked = 0;
@@ -364,8 +364,9 @@ TEST_F(FirmwareUpdate, StoppingDuringPlaybackStopsTheSequencerAndSilencesTheOutp
     for (const std::uint32_t base : {0x7BB0u, 0x40B0u, 0x4000E0u}) {
         for (std::uint32_t channel = 0; channel < 16; ++channel, ++at) {
             const std::uint32_t packed = base | channel;
-            EXPECT_EQ(log[at].bytes, (Qjx1Bytes{static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
-                                                 static_cast<std::uint8_t>(packed >> 16)}))
+            EXPECT_EQ(log[at].bytes,
+                      (Qjx1Bytes{static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                                 static_cast<std::uint8_t>(packed >> 16)}))
                 << std::hex << packed;
         }
     }

@@ -1,7 +1,7 @@
 // Backup files: what is written, and that reading refuses a file with any message that is not
 // exactly what the editor writes.
-#include "ByteHelpers.h"
 #include "EdMemoryFile.h"
+#include "ByteHelpers.h"
 #include "MemoryFixtures.h"
 
 #include <QDir>
@@ -50,7 +50,8 @@ TEST(MemoryFile, FiveMemoriesReadBackAsWritten)
         // And the content is really the memory's, not a default one.
         EXPECT_NE(EdDescribeMemoryDifference(*sections[(i + 1) % 5].content, *read.content), QString());
     }
-    EXPECT_EQ(file.sections[2].content->GetOffsetData()->GetOffset(5), sections[2].content->GetOffsetData()->GetOffset(5));
+    EXPECT_EQ(file.sections[2].content->GetOffsetData()->GetOffset(5),
+              sections[2].content->GetOffsetData()->GetOffset(5));
 }
 
 TEST(MemoryFile, OneMemoryOfAnyNumberIsAFile)
@@ -82,8 +83,7 @@ std::vector<std::uint8_t>& MessageAt(std::vector<CEdMemorySection>& s, std::size
 }
 
 class MemoryFileRefuses : public testing::TestWithParam<Damage>
-{
-};
+{};
 
 TEST_P(MemoryFileRefuses, TheWholeFile)
 {
@@ -97,7 +97,8 @@ TEST_P(MemoryFileRefuses, TheWholeFile)
 
 const Damage kDamages[] = {
     // One corrupted byte.
-    {"status byte inside a message", [](auto& s) { MessageAt(s, 2, kFirstOffset + 4)[8] = 0x90; }, "cut short by byte 90"},
+    {"status byte inside a message", [](auto& s) { MessageAt(s, 2, kFirstOffset + 4)[8] = 0x90; },
+     "cut short by byte 90"},
     {"manufacturer", [](auto& s) { MessageAt(s, 1, kName)[1] = 0x41; }, "not a message of the QJX1"},
     {"function", [](auto& s) { MessageAt(s, 4, kChannel)[3] = 0x00; }, "function 00"},
     {"command", [](auto& s) { MessageAt(s, 0, kRouting)[6] = 0x3F; }, "command 10/3F"},
@@ -106,7 +107,8 @@ const Damage kDamages[] = {
     {"offset out of range", [](auto& s) { MessageAt(s, 3, kFirstOffset + 10)[8] = 0x41; }, "outside -127 to +127"},
     {"offset for no key", [](auto& s) { MessageAt(s, 3, kFirstOffset + 87)[7] = 0x6D; }, "not a key"},
     {"channel of two bits", [](auto& s) { MessageAt(s, 1, kChannel)[7] |= 0x03; }, "channel mask"},
-    {"channel byte 9 bit 2", [](auto& s) { MessageAt(s, 1, kChannel) = Hex("F0 40 7F 10 06 01 32 00 00 04 F7"); }, "channel mask"},
+    {"channel byte 9 bit 2", [](auto& s) { MessageAt(s, 1, kChannel) = Hex("F0 40 7F 10 06 01 32 00 00 04 F7"); },
+     "channel mask"},
     {"unknown pedal", [](auto& s) { MessageAt(s, 1, kLeftPedal)[7] = 0x41; }, "unknown pedal 41"},
     {"routing bit", [](auto& s) { MessageAt(s, 2, kRouting)[7] = 0x08; }, "routing"},
     {"name length", [](auto& s) { MessageAt(s, 0, kName)[7] = 0x20; }, "name length"},
@@ -120,18 +122,41 @@ const Damage kDamages[] = {
     {"end byte", [](auto& s) { MessageAt(s, 4, kRouting).back() = 0x00; }, "truncated"},
     // One truncated message.
     {"message without its end", [](auto& s) { MessageAt(s, 2, kChannel).pop_back(); }, "cut short by byte F0"},
-    {"message missing a byte", [](auto& s) { auto& m = MessageAt(s, 2, kChannel); m.erase(m.begin() + 8); }, "10 bytes long instead of 11"},
+    {"message missing a byte",
+     [](auto& s) {
+         auto& m = MessageAt(s, 2, kChannel);
+         m.erase(m.begin() + 8);
+     },
+     "10 bytes long instead of 11"},
     {"last message cut", [](auto& s) { MessageAt(s, 4, kRouting).resize(6); }, "truncated"},
-    {"curve block cut", [](auto& s) { auto& m = MessageAt(s, 1, kCurveBlock0 + 2); m.erase(m.end() - 3, m.end() - 1); }, "28 bytes long instead of 30"},
+    {"curve block cut",
+     [](auto& s) {
+         auto& m = MessageAt(s, 1, kCurveBlock0 + 2);
+         m.erase(m.end() - 3, m.end() - 1);
+     },
+     "28 bytes long instead of 30"},
     // Whole messages out of place.
-    {"curve transfer interrupted", [](auto& s) { std::swap(s[0].messages[kCurveEnd], s[0].messages[kCurveEnd + 1]); }, "interrupted"},
+    {"curve transfer interrupted", [](auto& s) { std::swap(s[0].messages[kCurveEnd], s[0].messages[kCurveEnd + 1]); },
+     "interrupted"},
     {"offset twice", [](auto& s) { s[3].messages[kFirstOffset + 1] = s[3].messages[kFirstOffset]; }, "written twice"},
-    {"offsets out of order", [](auto& s) { std::swap(s[1].messages[kFirstOffset], s[1].messages[kFirstOffset + 1]); }, "memory 2 is not as the editor writes it (its message 8)"},
-    {"value beside an absent point", [](auto& s) { MessageAt(s, 0, kCurveBlock0)[12] = 0x10; }, "memory 1 is not as the editor writes it (its message 4)"},
-    {"a memory without its pedals", [](auto& s) { s[2].messages.erase(s[2].messages.begin() + kLeftPedal); }, "memory 3 is incomplete (missing: pedals)"},
-    {"no selection first", [](auto& s) { s[0].messages.erase(s[0].messages.begin()); }, "before any memory is selected"},
-    {"a sync request", [](auto& s) { s[1].messages.push_back({Hex("F0 40 7F 00 06 01 00 F7"), false}); }, "function 00"},
-    {"another maker's message", [](auto& s) { s[1].messages.push_back({Hex("F0 41 10 42 12 F7"), false}); }, "not a message of the QJX1"},
+    {"offsets out of order", [](auto& s) { std::swap(s[1].messages[kFirstOffset], s[1].messages[kFirstOffset + 1]); },
+     "memory 2 is not as the editor writes it (its message 8)"},
+    {"value beside an absent point", [](auto& s) { MessageAt(s, 0, kCurveBlock0)[12] = 0x10; },
+     "memory 1 is not as the editor writes it (its message 4)"},
+    {"a memory without its pedals", [](auto& s) { s[2].messages.erase(s[2].messages.begin() + kLeftPedal); },
+     "memory 3 is incomplete (missing: pedals)"},
+    {"no selection first", [](auto& s) { s[0].messages.erase(s[0].messages.begin()); },
+     "before any memory is selected"},
+    {"a sync request",
+     [](auto& s) {
+         s[1].messages.push_back({Hex("F0 40 7F 00 06 01 00 F7"), false});
+     },
+     "function 00"},
+    {"another maker's message",
+     [](auto& s) {
+         s[1].messages.push_back({Hex("F0 41 10 42 12 F7"), false});
+     },
+     "not a message of the QJX1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MemoryFileRefuses, testing::ValuesIn(kDamages),

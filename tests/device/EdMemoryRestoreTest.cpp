@@ -1,5 +1,6 @@
 // Backup, restore and copy of user memories: the procedure against a scripted host, and the
 // whole road through the device link against simulated instruments.
+#include "EdMemoryRestore.h"
 #include "ByteHelpers.h"
 #include "EdDeviceLink.h"
 #include "EdDeviceMessages.h"
@@ -8,7 +9,6 @@
 #include "EdLinkRestoreHost.h"
 #include "EdMemoryCommand.h"
 #include "EdMemoryFile.h"
-#include "EdMemoryRestore.h"
 #include "EdMessageBox.h"
 #include "MemoryFixtures.h"
 #include "Qjx1VirtualInstrument.h"
@@ -101,8 +101,8 @@ TEST(MemoryRestore, ReportsTheMemoryWhereTheInstrumentStopped)
         int silentFromCheck;
         int memory;
     };
-    for (const Case c : {Case{"send fails in memory 4", 3 * 100 + 40, -1, 3}, Case{"no answer after memory 2", -1, 2, 1},
-                         Case{"first message fails", 0, -1, 0}}) {
+    for (const Case c : {Case{"send fails in memory 4", 3 * 100 + 40, -1, 3},
+                         Case{"no answer after memory 2", -1, 2, 1}, Case{"first message fails", 0, -1, 0}}) {
         SCOPED_TRACE(c.what);
         ScriptedHost host;
         host.written = VariedSections();
@@ -111,7 +111,8 @@ TEST(MemoryRestore, ReportsTheMemoryWhereTheInstrumentStopped)
         const auto result = EdRestoreMemories(host, host.written, 4);
         EXPECT_EQ(result.status, CEdRestoreResult::Status::NoAnswer);
         EXPECT_EQ(result.memory, c.memory);
-        EXPECT_TRUE(result.message.contains(QStringLiteral("at memory %1").arg(c.memory + 1))) << qPrintable(result.message);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("at memory %1").arg(c.memory + 1)))
+            << qPrintable(result.message);
         EXPECT_EQ(host.syncs, 0);
         // Nothing of the next memory, and back to the memory that was current.
         EXPECT_EQ(host.SelectsSent(), c.memory + 2);
@@ -137,7 +138,8 @@ TEST(MemoryRestore, DemoModeChangesTheEditorOnly)
     EXPECT_TRUE(result.IsRestored());
     EXPECT_TRUE(host.sent.empty());
     for (const auto& section : sections)
-        EXPECT_EQ(EdDescribeMemoryDifference(*section.content, *host.document.GetUserMemoryAt(section.memory)), QString());
+        EXPECT_EQ(EdDescribeMemoryDifference(*section.content, *host.document.GetUserMemoryAt(section.memory)),
+                  QString());
 
     // A copy in demo mode: memory 1 onto 4, nothing else changes.
     const auto before2 = EdMakeMemorySection(2, *host.document.GetUserMemoryAt(2));

@@ -31,8 +31,7 @@ void ExpectSame(const Qjx1Memory& sim, CEdUserMemory& memory, int index)
 }
 
 class SimulatedDump : public testing::TestWithParam<bool>
-{
-};
+{};
 
 TEST_P(SimulatedDump, FillsAllFiveMemoriesExactly)
 {
@@ -69,7 +68,7 @@ TEST(SimulatedDump, EditsSentByTheEditorReachTheInstrument)
     CEdSysExDecoder decoder(events, &document);
 
     instrument.Receive(Hex("F0 40 7F 10 06 01 30 01 F7"));
-    instrument.Receive(Hex("F0 40 7F 10 06 01 31 3C 3F 7B F7")); // C4 -5
+    instrument.Receive(Hex("F0 40 7F 10 06 01 31 3C 3F 7B F7"));    // C4 -5
     instrument.Receive(Hex("F0 40 7F 10 06 01 38 20 20 00 30 F7")); // point 32 -> 48
     for (const auto& message : instrument.Receive(Hex("F0 40 7F 00 06 01 00 F7")))
         decoder.Receive(message.bytes);

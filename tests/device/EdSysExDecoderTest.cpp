@@ -66,8 +66,17 @@ Scenario MakeScenario()
             if (note >= 21 && note <= 108)
                 expected.offsets[note - 21] = offset;
         }
-        image.settings = {0, 0, 0, 0x7E, static_cast<std::uint8_t>(10 + mi), 0x7E,
-                          static_cast<std::uint8_t>(20 + mi), 0x7E, static_cast<std::uint8_t>(30 + mi), 0, 0};
+        image.settings = {0,
+                          0,
+                          0,
+                          0x7E,
+                          static_cast<std::uint8_t>(10 + mi),
+                          0x7E,
+                          static_cast<std::uint8_t>(20 + mi),
+                          0x7E,
+                          static_cast<std::uint8_t>(30 + mi),
+                          0,
+                          0};
         expected.rightPedal = 10 + mi;
         expected.centerPedal = 20 + mi;
         expected.leftPedal = 30 + mi;
@@ -96,7 +105,7 @@ Scenario MakeScenario()
     s.images[2].nameLength = 4; // the fourth byte starts a group that never completes
     s.images[2].nameBytes[3] = 0x42;
     s.expected[2].name = QStringLiteral("A");
-    s.expected[2].channel = 0; // 00 00 00
+    s.expected[2].channel = 0;           // 00 00 00
     s.images[2].SetTriplet(50, 50, 128); // out of range: ignored
     s.expected[2].offsets[50 - 21] = kStaleOffset;
 
@@ -216,10 +225,10 @@ TEST_F(SysExDecoderTest, CompleteDumpFillsAllFiveMemories)
     EXPECT_TRUE(decoder.IsDumpComplete()) << "the result outlives the dialog's reset";
     for (std::size_t m = 0; m < 5; ++m)
         ExpectMemory(static_cast<int>(m), s.expected[m]);
-    const std::vector<std::string> expectedEvents{
-        "dump start", "curve 0", "stored 0", "curve 1", "stored 1", "memory 2", "curve 2", "stored 2",
-        "curve 3", "stored 3", "curve 4", "stored 4", "dump end", "version 1.04", "check sum 1FFFFF",
-        "power off 3"};
+    const std::vector<std::string> expectedEvents{"dump start", "curve 0",      "stored 0",         "curve 1",
+                                                  "stored 1",   "memory 2",     "curve 2",          "stored 2",
+                                                  "curve 3",    "stored 3",     "curve 4",          "stored 4",
+                                                  "dump end",   "version 1.04", "check sum 1FFFFF", "power off 3"};
     EXPECT_EQ(events.lines, expectedEvents);
     EXPECT_TRUE(boxes.empty());
 }
@@ -241,8 +250,7 @@ TEST_F(SysExDecoderTest, BlockForAnotherMemoryStopsTheDump)
 
 // A block lost in transit must not let the next memory's block stand in for it.
 class LostBlockTest : public SysExDecoderTest, public ::testing::WithParamInterface<std::pair<int, int>>
-{
-};
+{};
 
 TEST_P(LostBlockTest, DumpWithALostBlockNeverCompletes)
 {
@@ -398,7 +406,7 @@ TEST_F(SysExDecoderTest, UnknownDumpCommandShowsTheBoxOncePerMessage)
 
     boxes.clear();
     Feed(Hex("F0 40 7F 23 06 01 7D F7"));
-    Feed(Hex("F0 40 7F 23 06 01 F7"));  // a status byte is no command
+    Feed(Hex("F0 40 7F 23 06 01 F7"));             // a status byte is no command
     Feed(Hex("F0 40 7F 23 06 01 02 01 00 00 F7")); // the editor's own format: ignored
     Feed(Hex("F0 40 7F 23 06 01 7B 01 F7"));
     EXPECT_TRUE(boxes.empty());

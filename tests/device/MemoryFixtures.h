@@ -19,7 +19,8 @@ inline std::unique_ptr<CEdUserMemory> VariedMemory(int seed)
     curve.SetPoint(0, seed);
     curve.SetPoint(127, 127 - seed);
     for (unsigned key = 0; key < 88; ++key)
-        memory->GetOffsetData()->SetOffset(key, static_cast<int>((key * 13 + static_cast<unsigned>(seed) * 29) % 255) - 127);
+        memory->GetOffsetData()->SetOffset(key,
+                                           static_cast<int>((key * 13 + static_cast<unsigned>(seed) * 29) % 255) - 127);
     CEdMidiSettingData& settings = *memory->GetMidiSettingData();
     settings.SetChannel(seed * 3 + 1);
     settings.SetLeftPedalCC(10 + seed);

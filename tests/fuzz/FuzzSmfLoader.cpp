@@ -12,9 +12,7 @@
 
 namespace {
 
-void Quiet(const wchar_t*, void*)
-{
-}
+void Quiet(const wchar_t*, void*) {}
 
 void Check(bool condition)
 {

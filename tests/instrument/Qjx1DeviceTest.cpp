@@ -1,5 +1,5 @@
-#include "ByteHelpers.h"
 #include "Qjx1Device.h"
+#include "ByteHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -11,14 +11,30 @@ using Bytes = Qjx1Bytes;
 
 Bytes Begin(int major, int minor, int blocks)
 {
-    return {0xF0, 0x40, 0x7F, 0x70, 0x06, 0x01, 0x01, static_cast<std::uint8_t>(major),
-            static_cast<std::uint8_t>(minor), static_cast<std::uint8_t>(blocks >> 7),
-            static_cast<std::uint8_t>(blocks & 0x7F), 0xF7};
+    return {0xF0,
+            0x40,
+            0x7F,
+            0x70,
+            0x06,
+            0x01,
+            0x01,
+            static_cast<std::uint8_t>(major),
+            static_cast<std::uint8_t>(minor),
+            static_cast<std::uint8_t>(blocks >> 7),
+            static_cast<std::uint8_t>(blocks & 0x7F),
+            0xF7};
 }
 
 Bytes Block(int index)
 {
-    Bytes m{0xF0, 0x40, 0x7F, 0x70, 0x06, 0x01, 0x02, static_cast<std::uint8_t>(index >> 7),
+    Bytes m{0xF0,
+            0x40,
+            0x7F,
+            0x70,
+            0x06,
+            0x01,
+            0x02,
+            static_cast<std::uint8_t>(index >> 7),
             static_cast<std::uint8_t>(index & 0x7F)};
     int sum = m[7] + m[8];
     for (int i = 0; i < 32; ++i) {
@@ -106,12 +122,48 @@ TEST(Qjx1Firmware, AFaultyStreamIsRefusedOnceAndTheVersionStays)
         std::function<std::int64_t(const Bytes&)> gap;
         std::size_t refusedAt;
     } cases[] = {
-        {"a block left out", [&] { auto s = good; s.erase(s.begin() + 2); return s; }, JustPaced, 2},
-        {"blocks swapped", [&] { auto s = good; std::swap(s[2], s[3]); return s; }, JustPaced, 2},
-        {"a byte changed", [&] { auto s = good; s[3][20] ^= 0x01; return s; }, JustPaced, 3},
-        {"a block cut short", [&] { auto s = good; s[1].erase(s[1].begin() + 10); return s; }, JustPaced, 1},
-        {"the end comes early", [&] { auto s = good; s.erase(s.begin() + 4); return s; }, JustPaced, 4},
-        {"no begin", [&] { auto s = good; s.erase(s.begin()); return s; }, JustPaced, 0},
+        {"a block left out",
+         [&] {
+             auto s = good;
+             s.erase(s.begin() + 2);
+             return s;
+         },
+         JustPaced, 2},
+        {"blocks swapped",
+         [&] {
+             auto s = good;
+             std::swap(s[2], s[3]);
+             return s;
+         },
+         JustPaced, 2},
+        {"a byte changed",
+         [&] {
+             auto s = good;
+             s[3][20] ^= 0x01;
+             return s;
+         },
+         JustPaced, 3},
+        {"a block cut short",
+         [&] {
+             auto s = good;
+             s[1].erase(s[1].begin() + 10);
+             return s;
+         },
+         JustPaced, 1},
+        {"the end comes early",
+         [&] {
+             auto s = good;
+             s.erase(s.begin() + 4);
+             return s;
+         },
+         JustPaced, 4},
+        {"no begin",
+         [&] {
+             auto s = good;
+             s.erase(s.begin());
+             return s;
+         },
+         JustPaced, 0},
         {"faster than it writes", [&] { return good; },
          [](const Bytes& previous) { return JustPaced(previous) - Qjx1FirmwareReceiver::kPaceToleranceUs - 1; }, 1},
     };

@@ -1,5 +1,5 @@
-#include "ByteHelpers.h"
 #include "Qjx1Instrument.h"
+#include "ByteHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +91,9 @@ std::array<Qjx1Bytes, 7> HandBuiltBlocks(int memoryIndex, const Qjx1Memory& m)
     }
     auto& settings = blocks[6];
     settings[69 + m.channel / 7] = static_cast<std::uint8_t>(1 << (m.channel % 7));
-    const std::uint8_t pedals[6] = {0x40, static_cast<std::uint8_t>(m.rightPedalCC), 0x42,
-                                    static_cast<std::uint8_t>(m.centerPedalCC), 0x43,
-                                    static_cast<std::uint8_t>(m.leftPedalCC)};
+    const std::uint8_t pedals[6] = {0x40, static_cast<std::uint8_t>(m.rightPedalCC),
+                                    0x42, static_cast<std::uint8_t>(m.centerPedalCC),
+                                    0x43, static_cast<std::uint8_t>(m.leftPedalCC)};
     std::copy(std::begin(pedals), std::end(pedals), settings.begin() + 72);
     settings[78] = m.midiOutSwitches;
     settings[79] = m.usbOutSwitches;
@@ -140,12 +140,12 @@ TEST(Qjx1Instrument, ParameterMessagesChangeTheCurrentMemory)
 {
     Qjx1Instrument instrument{Qjx1State{}};
     const char* messages[] = {
-        "F0 40 7F 10 06 01 30 02 F7",       // memory 2
-        "F0 40 7F 10 06 01 31 45 3F 7F F7", // A4 -1
-        "F0 40 7F 10 06 01 32 00 00 02 F7", // channel 16
-        "F0 40 7F 10 06 01 33 42 0B F7",    // centre pedal CC 11
-        "F0 40 7F 10 06 01 34 06 02 F7",    // switches
-        "F0 40 7F 10 06 01 37 03 F7",       // auto power-off 120 min
+        "F0 40 7F 10 06 01 30 02 F7",          // memory 2
+        "F0 40 7F 10 06 01 31 45 3F 7F F7",    // A4 -1
+        "F0 40 7F 10 06 01 32 00 00 02 F7",    // channel 16
+        "F0 40 7F 10 06 01 33 42 0B F7",       // centre pedal CC 11
+        "F0 40 7F 10 06 01 34 06 02 F7",       // switches
+        "F0 40 7F 10 06 01 37 03 F7",          // auto power-off 120 min
         "F0 40 7F 10 06 01 38 40 40 00 50 F7", // point 64 -> 80
         "F0 40 7F 10 06 01 38 40 44 00 51 F7", // dragged sideways to 68
     };
@@ -278,10 +278,9 @@ TEST(Qjx1Instrument, IgnoresProtocolMessagesWithNonDataBytes)
         "F0 40 7F 10 06 01 38 FF 40 00 50 F7", // moved from IN 255
         "F0 40 7F 10 06 01 38 40 40 00 C8 F7", // OUT 200
         "F0 40 7F 10 06 01 38 40 40 81 50 F7",
-        "F0 40 7F 10 06 01 33 40 FF F7",       // pedal CC 255
-        "F0 40 7F 10 06 01 30 82 F7",
-        "F0 40 7F 10 06 01 3A 06 D3 00 00 EF 00 00 F7",
-        "F0 40 7F 00 06 01 00 90 F7",          // a request with a status byte inside
+        "F0 40 7F 10 06 01 33 40 FF F7", // pedal CC 255
+        "F0 40 7F 10 06 01 30 82 F7",          "F0 40 7F 10 06 01 3A 06 D3 00 00 EF 00 00 F7",
+        "F0 40 7F 00 06 01 00 90 F7", // a request with a status byte inside
     };
     for (const char* m : hostile) {
         EXPECT_TRUE(instrument.Receive(Hex(m)).empty()) << m;

@@ -1,8 +1,8 @@
 // The simulated instrument on the library's in-process ports, driven the way the editor drives it.
+#include "Qjx1VirtualInstrument.h"
 #include "ByteHelpers.h"
 #include "EdDocument.h"
 #include "EdSysExDecoder.h"
-#include "Qjx1VirtualInstrument.h"
 #include "RecordingEvents.h"
 #include "TessarineTestSupport.h"
 

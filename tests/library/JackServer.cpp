@@ -3,8 +3,8 @@
 #include <RtMidi.h>
 
 #include <chrono>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -42,7 +42,6 @@ bool serverAnswers()
         return false;
     }
 }
-
 
 bool anyJackdRunning()
 {
@@ -85,7 +84,8 @@ void removeLeftoversWhenIdle()
 int lockSlot(int slot)
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovin-jack-test-" + std::to_string(slot) + ".lock";
+    const std::string path =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/tovin-jack-test-" + std::to_string(slot) + ".lock";
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
     if (fd < 0)
         return -1;
@@ -131,7 +131,6 @@ std::unique_ptr<JackServer> JackServer::Start(std::string& whyNot)
 std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, const std::string& name, int slotLock,
                                                    std::string& whyNot)
 {
-
     const pid_t pid = ::fork();
     if (pid < 0) {
         whyNot = "fork failed";
@@ -143,8 +142,8 @@ std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, con
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
         // A long client time-out keeps slow (sanitised) clients from being thrown out.
-        ::execl(jackd.c_str(), "jackd", "-n", name.c_str(), "--no-realtime", "-t", "10000", "-d", "dummy", "-r", "48000", "-p",
-                "256", static_cast<char*>(nullptr));
+        ::execl(jackd.c_str(), "jackd", "-n", name.c_str(), "--no-realtime", "-t", "10000", "-d", "dummy", "-r",
+                "48000", "-p", "256", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // The caller closes the lock when no server comes up.

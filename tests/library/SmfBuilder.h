@@ -12,8 +12,7 @@ public:
 
     SmfBuilder(std::uint16_t format, std::uint16_t division, std::uint32_t headerLength = 6)
         : m_format(format), m_division(division), m_headerLength(headerLength)
-    {
-    }
+    {}
 
     // A track chunk whose length is that of its bytes, or the given one.
     SmfBuilder& Track(Bytes events) { return Track(events, static_cast<std::uint32_t>(events.size())); }

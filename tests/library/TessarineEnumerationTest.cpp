@@ -77,8 +77,7 @@ void PrintTo(const FindCase& c, std::ostream* os)
 }
 
 class TessarineFind : public TessarineEnumeration, public ::testing::WithParamInterface<FindCase>
-{
-};
+{};
 
 TEST_P(TessarineFind, finds_the_first_two_matches_and_writes_only_those)
 {
@@ -91,8 +90,8 @@ TEST_P(TessarineFind, finds_the_first_two_matches_and_writes_only_those)
         SCOPED_TRACE(output ? "output" : "input");
         std::int32_t first = -7;
         std::int32_t second = -7;
-        const std::int32_t count = output ? tsrMidiOutFindDevs(c.fragment, &first, &second)
-                                          : tsrMidiInFindDevs(c.fragment, &first, &second);
+        const std::int32_t count =
+            output ? tsrMidiOutFindDevs(c.fragment, &first, &second) : tsrMidiInFindDevs(c.fragment, &first, &second);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
@@ -108,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"three_matching_ports", {"Synth", "USB-MIDI 1", "USB-MIDI 2", "USB-MIDI 3"}, L"USB-MIDI", 2, 1, 2},
         FindCase{"one_match", {"Synth", "ZELVO USB MIDI"}, L"ZELVO USB MIDI", 1, 1, -7},
         FindCase{"no_match", {"Synth", "Other"}, L"USB-MIDI", 0, -7, -7},
-        FindCase{"null_fragment", {"USB-MIDI"}, nullptr, 0, -7, -7},
-        FindCase{"no_ports", {}, L"USB-MIDI", 0, -7, -7},
+        FindCase{"null_fragment", {"USB-MIDI"}, nullptr, 0, -7, -7}, FindCase{"no_ports", {}, L"USB-MIDI", 0, -7, -7},
         FindCase{"case_differs", {"usb-midi", "USB-midi"}, L"USB-MIDI", 0, -7, -7},
         FindCase{"blank_for_hyphen", {"USB MIDI"}, L"USB-MIDI", 0, -7, -7},
         FindCase{"inside_a_longer_name", {"ZELVO USB-MIDI Port 2"}, L"USB-MIDI", 1, 0, -7}),

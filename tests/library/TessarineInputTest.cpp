@@ -208,8 +208,7 @@ void HandOutAndQueue(CTessarineVirtualInPort& in, RecordingTarget& target, int q
 }
 
 class TessarineSysExLoss : public TessarineInput, public ::testing::WithParamInterface<LossPath>
-{
-};
+{};
 
 TEST_P(TessarineSysExLoss, is_counted_as_lost_and_kept_across_finalize_until_create)
 {
@@ -239,57 +238,57 @@ TEST_P(TessarineSysExLoss, is_counted_as_lost_and_kept_across_finalize_until_cre
     EXPECT_EQ(tsrMidiInGetSysExLoss(nullptr, nullptr), TESSARINEERR_NO_ERROR);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TessarineSysExLoss,
-    ::testing::Values(
-        LossPath{"delivered_whole",
-                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
-                     HandOutAndQueue(in, target, 1);
-                     ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
-                     PostedMessage posted;
-                     ASSERT_TRUE(target.Take(posted));
-                 },
-                 0},
-        LossPath{"posting_off",
-                 [](CTessarineVirtualInPort& in, RecordingTarget&) {
-                     tsrMidiInEnablePostMessage(0);
-                     in.Send(SysEx(0x01));
-                     in.Send(SysEx(0x02));
-                     ASSERT_TRUE(in.WaitDelivered());
-                 },
-                 2},
-        LossPath{"post_refused",
-                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
-                     target.SetAccepting(false);
-                     in.Send(SysEx(0x01));
-                     ASSERT_TRUE(in.WaitDelivered());
-                 },
-                 1},
-        LossPath{"queued_post_refused_at_give_back",
-                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
-                     HandOutAndQueue(in, target, 2);
-                     target.SetAccepting(false);
-                     ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
-                 },
-                 2},
-        LossPath{"still_queued_at_close",
-                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
-                     HandOutAndQueue(in, target, 3);
-                     ASSERT_EQ(tsrMidiInClose(), 0);
-                 },
-                 3},
-        LossPath{"still_queued_at_finalize",
-                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
-                     HandOutAndQueue(in, target, 2);
-                     ASSERT_EQ(tsrFinalize(), 0);
-                 },
-                 2},
-        LossPath{"queue_full",
-                 [](CTessarineVirtualInPort& in, RecordingTarget& target) {
-                     HandOutAndQueue(in, target, static_cast<int>(TESSARINE_SYSEX_QUEUE_LENGTH) + 3);
-                 },
-                 3, TESSARINE_SYSEX_QUEUE_LENGTH}),
-    [](const auto& param) { return std::string(param.param.title); });
+INSTANTIATE_TEST_SUITE_P(Cases, TessarineSysExLoss,
+                         ::testing::Values(LossPath{"delivered_whole",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                                                        HandOutAndQueue(in, target, 1);
+                                                        ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+                                                        PostedMessage posted;
+                                                        ASSERT_TRUE(target.Take(posted));
+                                                    },
+                                                    0},
+                                           LossPath{"posting_off",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget&) {
+                                                        tsrMidiInEnablePostMessage(0);
+                                                        in.Send(SysEx(0x01));
+                                                        in.Send(SysEx(0x02));
+                                                        ASSERT_TRUE(in.WaitDelivered());
+                                                    },
+                                                    2},
+                                           LossPath{"post_refused",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                                                        target.SetAccepting(false);
+                                                        in.Send(SysEx(0x01));
+                                                        ASSERT_TRUE(in.WaitDelivered());
+                                                    },
+                                                    1},
+                                           LossPath{"queued_post_refused_at_give_back",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                                                        HandOutAndQueue(in, target, 2);
+                                                        target.SetAccepting(false);
+                                                        ASSERT_EQ(tsrMidiInPrepareHeader(), 0);
+                                                    },
+                                                    2},
+                                           LossPath{"still_queued_at_close",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                                                        HandOutAndQueue(in, target, 3);
+                                                        ASSERT_EQ(tsrMidiInClose(), 0);
+                                                    },
+                                                    3},
+                                           LossPath{"still_queued_at_finalize",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                                                        HandOutAndQueue(in, target, 2);
+                                                        ASSERT_EQ(tsrFinalize(), 0);
+                                                    },
+                                                    2},
+                                           LossPath{"queue_full",
+                                                    [](CTessarineVirtualInPort& in, RecordingTarget& target) {
+                                                        HandOutAndQueue(in, target,
+                                                                        static_cast<int>(TESSARINE_SYSEX_QUEUE_LENGTH) +
+                                                                            3);
+                                                    },
+                                                    3, TESSARINE_SYSEX_QUEUE_LENGTH}),
+                         [](const auto& param) { return std::string(param.param.title); });
 
 TEST_F(TessarineInput, closing_while_the_buffer_is_handed_out_keeps_it_readable)
 {
@@ -361,8 +360,7 @@ void PrintTo(const InputFailure& f, std::ostream* os)
 }
 
 class TessarineInputFailure : public TessarineInput, public ::testing::WithParamInterface<InputFailure>
-{
-};
+{};
 
 TEST_P(TessarineInputFailure, reports_its_code_and_a_later_close_cleans_up)
 {

@@ -123,7 +123,6 @@ protected:
     static constexpr std::uint32_t kMarker = 0x007F8F;
 };
 
-
 TEST_F(TessarineJack, notes_and_sysex_cross_real_ports_both_ways)
 {
     JackPeer peer;
@@ -192,7 +191,8 @@ TEST_F(TessarineJack, a_peer_that_goes_is_noticed_and_one_that_comes_back_is_ope
     const tagTESSARINETARGET target = m_target.Record();
     const auto connect = [&] {
         tsrPreInitialize();
-        return tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"), tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"));
+        return tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"),
+                             tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"));
     };
     ASSERT_EQ(connect(), 0);
     tsrMidiInEnablePostMessage(1);

@@ -36,8 +36,7 @@ struct Refusals
 };
 
 class TessarineOutputRetries : public TessarineOutput, public ::testing::WithParamInterface<Refusals>
-{
-};
+{};
 
 TEST_P(TessarineOutputRetries, open_and_close_pause_after_each_failure_and_give_up_after_the_20th)
 {

@@ -161,12 +161,7 @@ TEST_F(TessarineSequencer, sysex_at_tick_0_goes_out_then_the_end_silences_16_cha
 
 TEST_F(TessarineSequencer, events_at_tick_960_leave_about_a_second_after_play_whatever_the_tempo_says)
 {
-    enum class Change
-    {
-        None,
-        SetTempo,
-        TempoEvent
-    };
+    enum class Change { None, SetTempo, TempoEvent };
     for (const Change change : {Change::None, Change::SetTempo, Change::TempoEvent}) {
         SCOPED_TRACE(static_cast<int>(change));
         CTessarineEventManager manager;

@@ -58,8 +58,8 @@ int Idle(int seconds)
     const double before = ProcessCpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double used = ProcessCpuSeconds() - before;
-    std::printf("idle %d s with the %u ms timer running: process CPU %.1f ms (%.3f %%)\n", seconds,
-                tsrGetTimerPeriod(), used * 1000.0, used * 100.0 / seconds);
+    std::printf("idle %d s with the %u ms timer running: process CPU %.1f ms (%.3f %%)\n", seconds, tsrGetTimerPeriod(),
+                used * 1000.0, used * 100.0 / seconds);
     tsrSeqSetEventManager(nullptr);
     tsrDestroy();
     return 0;

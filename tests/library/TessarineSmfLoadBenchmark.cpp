@@ -40,9 +40,7 @@ S::Bytes MakeFile()
     return builder.Build();
 }
 
-void Quiet(const wchar_t*, void*)
-{
-}
+void Quiet(const wchar_t*, void*) {}
 
 void BM_SmfLoadFromMemory(benchmark::State& state)
 {

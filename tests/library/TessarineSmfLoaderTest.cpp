@@ -92,12 +92,12 @@ protected:
 
 TEST_F(TessarineSmfLoader, format_0_puts_notes_on_their_channels_track_and_tempo_and_sysex_on_the_conductor)
 {
-    const Bytes file = S(0, 96)
-                           .Track(S::Concat({S::Event(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}), // 500000 us
-                                             S::Event(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}),
-                                             S::Event(10, {0x92, 0x3C, 0x64}), S::Event(5, {0x3E, 0x50}),
-                                             S::Event(5, {0xC5, 0x07}), S::EndOfTrack()}))
-                           .Build();
+    const Bytes file =
+        S(0, 96)
+            .Track(S::Concat({S::Event(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}), // 500000 us
+                              S::Event(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), S::Event(10, {0x92, 0x3C, 0x64}),
+                              S::Event(5, {0x3E, 0x50}), S::Event(5, {0xC5, 0x07}), S::EndOfTrack()}))
+            .Build();
     ASSERT_EQ(Load(file), 1);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(m_manager.GetTimeBase(), 96u);
@@ -129,9 +129,9 @@ TEST_F(TessarineSmfLoader, multi_track_file_fills_the_conductor_track_by_track_a
     EXPECT_EQ(TrackOf(m_manager, 0), (std::vector<Stored>{{500, 0x643C90, {}}}));
     EXPECT_EQ(TrackOf(m_manager, 1), (std::vector<Stored>{{0, 0x643E90, {}}}));
     EXPECT_EQ(TrackOf(m_manager, kConductor), (std::vector<Stored>{{500, TempoMessage(90), {}},
-                                                                    {0, 0, {0xF0, 0x01, 0xF7}},
-                                                                    {100, 0, {0xF0, 0x02, 0xF7}},
-                                                                    {200, 0, {0xF0, 0x03, 0xF7}}}));
+                                                                   {0, 0, {0xF0, 0x01, 0xF7}},
+                                                                   {100, 0, {0xF0, 0x02, 0xF7}},
+                                                                   {200, 0, {0xF0, 0x03, 0xF7}}}));
 }
 
 TEST_F(TessarineSmfLoader, second_load_of_the_open_file_adds_nothing)
@@ -177,10 +177,8 @@ TEST_F(TessarineSmfLoader, system_messages_are_skipped_and_common_ones_clear_the
                                    S::Event(0, {0xFF, 0x01, 0x03, 'a', 'b', 'c'}), S::Event(0, {0xF2, 0x01, 0x02}),
                                    S::Event(1, {0x3F}), S::Event(1, {0x80, 0x3C, 0x00})});
     ASSERT_EQ(Load(S(1, 480).Track(track).Build()), 1);
-    EXPECT_EQ(TrackOf(m_manager, 0), (std::vector<Stored>{{0, 0x643C90, {}},
-                                                           {0, 0x643D90, {}},
-                                                           {0, 0x643E90, {}},
-                                                           {2, 0x003C80, {}}}));
+    EXPECT_EQ(TrackOf(m_manager, 0),
+              (std::vector<Stored>{{0, 0x643C90, {}}, {0, 0x643D90, {}}, {0, 0x643E90, {}}, {2, 0x003C80, {}}}));
 }
 
 TEST_F(TessarineSmfLoader, damaged_files_tell_the_user_and_keep_what_was_read)
@@ -379,8 +377,8 @@ TEST_F(TessarineSmfLoader, files_above_the_size_limit_fail_as_a_file_that_does_n
     // A valid file padded with zeros (sparse, nothing written) to the given size.
     const auto padded = [&](const char* name, std::size_t size) {
         const auto path = folder.Path() / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(smf.data()),
-                                                     static_cast<std::streamsize>(smf.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(smf.data()), static_cast<std::streamsize>(smf.size()));
         std::filesystem::resize_file(path, size);
         return path;
     };

@@ -1,10 +1,10 @@
+#include "EdMidiSettingWnd.h"
 #include "ByteHelpers.h"
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdImgText.h"
 #include "EdMidiSettingData.h"
-#include "EdMidiSettingWnd.h"
 #include "EdOutputButton.h"
 #include "EdPedalEdit.h"
 #include "EdTextStatic.h"
@@ -209,8 +209,7 @@ TEST_F(MidiSettingWnd, ChannelButtonSendsItsChannelAndIsTheOnlyOneChecked)
     };
     for (const Case& c : {Case{16, "F0 40 7F 10 06 01 32 00 00 02 F7"}, Case{1, "F0 40 7F 10 06 01 32 01 00 00 F7"},
                           Case{7, "F0 40 7F 10 06 01 32 40 00 00 F7"}, Case{8, "F0 40 7F 10 06 01 32 00 01 00 F7"},
-                          Case{14, "F0 40 7F 10 06 01 32 00 40 00 F7"},
-                          Case{15, "F0 40 7F 10 06 01 32 00 00 01 F7"}}) {
+                          Case{14, "F0 40 7F 10 06 01 32 00 40 00 F7"}, Case{15, "F0 40 7F 10 06 01 32 00 00 01 F7"}}) {
         SCOPED_TRACE(c.button);
         ClearSent();
         Click(ChannelButton(c.button));
@@ -409,13 +408,21 @@ TEST_F(MidiSettingWnd, NothingChangesWhileTheInstrumentIsNotReady)
     frame.ready = false;
     const std::vector<std::pair<const char*, std::function<void()>>> actions = {
         {"channel button", [&] { Click(ChannelButton(5)); }},
-        {"left key", [&] { Press(Qt::Key_Left); Release(Qt::Key_Left); }},
+        {"left key",
+         [&] {
+             Press(Qt::Key_Left);
+             Release(Qt::Key_Left);
+         }},
         {"up arrow", [&] { Click(Arrow(2, true)); }},
         {"down arrow", [&] { Click(Arrow(3, false)); }},
         {"switch", [&] { Click(Switch(3, 1)); }},
         {"value box", [&] { Click(ValueBox(1)); }},
         {"enter key", [&] { Press(Qt::Key_Return); }},
-        {"space on the cursor", [&] { Press(Qt::Key_Down); Release(Qt::Key_Space); }},
+        {"space on the cursor",
+         [&] {
+             Press(Qt::Key_Down);
+             Release(Qt::Key_Space);
+         }},
     };
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(name);
@@ -472,7 +479,7 @@ TEST_F(MidiSettingWnd, ValueBoxClickOpensTheEditorOverTheBox)
 struct TypedCase
 {
     const char* name;
-    const char* typed; // keys typed over the selected value
+    const char* typed;  // keys typed over the selected value
     const char* pasted; // or text put into the editor as a paste would
     Qt::Key closeKey;
     int stored;
@@ -484,8 +491,7 @@ void PrintTo(const TypedCase& c, std::ostream* os)
 }
 
 class PedalEditorText : public MidiSettingWnd, public testing::WithParamInterface<TypedCase>
-{
-};
+{};
 
 TEST_P(PedalEditorText, StoresTheNumberLimitedAndSendsIt)
 {
@@ -536,8 +542,7 @@ void PrintTo(const MoveCase& c, std::ostream* os)
 }
 
 class PedalEditorMove : public MidiSettingWnd, public testing::WithParamInterface<MoveCase>
-{
-};
+{};
 
 TEST_P(PedalEditorMove, ClosesThisEditorAndOpensTheNextPedals)
 {

@@ -1,5 +1,5 @@
-#include "ByteHelpers.h"
 #include "EdArchive.h"
+#include "ByteHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ struct LengthCase
 };
 
 class ArchiveStringLength : public testing::TestWithParam<LengthCase>
-{
-};
+{};
 
 TEST_P(ArchiveStringLength, WritesTheLengthSchemeAndReadsItBack)
 {
@@ -40,9 +39,8 @@ TEST_P(ArchiveStringLength, WritesTheLengthSchemeAndReadsItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ArchiveStringLength,
-                         testing::Values(LengthCase{0, Hex("00")}, LengthCase{4, Hex("04")},
-                                         LengthCase{254, Hex("FE")}, LengthCase{255, Hex("FF FF 00")},
-                                         LengthCase{65533, Hex("FF FD FF")},
+                         testing::Values(LengthCase{0, Hex("00")}, LengthCase{4, Hex("04")}, LengthCase{254, Hex("FE")},
+                                         LengthCase{255, Hex("FF FF 00")}, LengthCase{65533, Hex("FF FD FF")},
                                          LengthCase{65534, Hex("FF FF FF FE FF 00 00")},
                                          LengthCase{70000, Hex("FF FF FF 70 11 01 00")}));
 
@@ -66,16 +64,16 @@ TEST(ArchiveString, UnicodeNamesKeepEveryCodeUnit)
 TEST(ArchiveString, BrokenLengthsFailWithoutReadingPastTheBytes)
 {
     const std::vector<std::vector<std::uint8_t>> broken = {
-        {},                                   // nothing at all
-        Hex("FF"),                            // escape without a word
-        Hex("FF FE"),                         // marker cut short
-        Hex("FF FE FF"),                      // marker without a length
-        Hex("FF FE FF 03 41 00"),             // three units announced, one present
-        Hex("05 41 42"),                      // five single bytes announced, two present
-        Hex("FF FF FF FF FF FF FF"),          // 64-bit length cut short
-        Hex("FF FF FF FF FF FF FF 00 00 00 00 00 00 00 10"), // 2^60 characters
+        {},                                                        // nothing at all
+        Hex("FF"),                                                 // escape without a word
+        Hex("FF FE"),                                              // marker cut short
+        Hex("FF FE FF"),                                           // marker without a length
+        Hex("FF FE FF 03 41 00"),                                  // three units announced, one present
+        Hex("05 41 42"),                                           // five single bytes announced, two present
+        Hex("FF FF FF FF FF FF FF"),                               // 64-bit length cut short
+        Hex("FF FF FF FF FF FF FF 00 00 00 00 00 00 00 10"),       // 2^60 characters
         Hex("FF FE FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"), // 2^64 - 1 units
-        Hex("FF FE FF FF FF FF 00 00 00 80"), // 2^31 units
+        Hex("FF FE FF FF FF FF 00 00 00 80"),                      // 2^31 units
     };
     for (const auto& bytes : broken) {
         CEdArchive ar(bytes);

@@ -1,6 +1,6 @@
+#include "EdOffsetData.h"
 #include "ByteHelpers.h"
 #include "EdKeyOffset.h"
-#include "EdOffsetData.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,8 @@ TEST(KeyNames, FromIndexToNoteAndOctave)
         int index;
         const char* name;
         bool black;
-    } cases[] = {{0, "A0", false}, {1, "A#0", true}, {2, "B0", false}, {3, "C1", false},
-                 {4, "C#1", true},  {48, "A4", false}, {39, "C4", false}, {87, "C8", false}};
+    } cases[] = {{0, "A0", false}, {1, "A#0", true},  {2, "B0", false},  {3, "C1", false},
+                 {4, "C#1", true}, {48, "A4", false}, {39, "C4", false}, {87, "C8", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(EdKeyName(c.index), QString::fromLatin1(c.name));
         EXPECT_EQ(EdIsBlackKey(c.index), c.black) << c.name;
@@ -91,8 +91,8 @@ TEST(KeyOffsetMessage, CarriesNoteAndCentredValue)
         int offset;
         const char* bytes;
     } cases[] = {
-        {0, -1, "F0 40 7F 10 06 01 31 15 3F 7F F7"},  {87, 127, "F0 40 7F 10 06 01 31 6C 40 7F F7"},
-        {48, 0, "F0 40 7F 10 06 01 31 45 40 00 F7"},  {48, 5, "F0 40 7F 10 06 01 31 45 40 05 F7"},
+        {0, -1, "F0 40 7F 10 06 01 31 15 3F 7F F7"},    {87, 127, "F0 40 7F 10 06 01 31 6C 40 7F F7"},
+        {48, 0, "F0 40 7F 10 06 01 31 45 40 00 F7"},    {48, 5, "F0 40 7F 10 06 01 31 45 40 05 F7"},
         {48, -127, "F0 40 7F 10 06 01 31 45 3F 01 F7"},
     };
     for (const auto& c : cases) {

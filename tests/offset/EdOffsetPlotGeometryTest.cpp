@@ -14,7 +14,8 @@ struct HitCase
     int key, value;
 };
 
-class PlotHitTest : public ::testing::TestWithParam<HitCase> {};
+class PlotHitTest : public ::testing::TestWithParam<HitCase>
+{};
 
 TEST_P(PlotHitTest, FindsKeyAndValueOrNothing)
 {
@@ -28,19 +29,20 @@ TEST_P(PlotHitTest, FindsKeyAndValueOrNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, PlotHitTest, ::testing::Values(
-    //        x    y    hit    key value
-    HitCase{ 10, 147, true,    0,    0},   // middle of the first column is 0
-    HitCase{ 19, 147, true,    0,    0},
-    HitCase{ 20, 147, true,    1,    0},   // a column starts at its left edge
-    HitCase{889, 147, true,   87,    0},   // last column
-    HitCase{  9, 147, false,   0,    0},   // left of the plot
-    HitCase{890, 147, false,   0,    0},   // the right edge is outside
-    HitCase{415, 274, true,   40, -127},   // bottom edge
-    HitCase{415, 275, false,   0,    0},   // more than half a band below
-    HitCase{415,  20, true,   40,  127},   // top edge
-    HitCase{415,  19, false,   0,    0},   // more than half a band above
-    HitCase{415, 146, true,   40,    1}));
+INSTANTIATE_TEST_SUITE_P(Edges, PlotHitTest,
+                         ::testing::Values(
+                             //        x    y    hit    key value
+                             HitCase{10, 147, true, 0, 0}, // middle of the first column is 0
+                             HitCase{19, 147, true, 0, 0},
+                             HitCase{20, 147, true, 1, 0},      // a column starts at its left edge
+                             HitCase{889, 147, true, 87, 0},    // last column
+                             HitCase{9, 147, false, 0, 0},      // left of the plot
+                             HitCase{890, 147, false, 0, 0},    // the right edge is outside
+                             HitCase{415, 274, true, 40, -127}, // bottom edge
+                             HitCase{415, 275, false, 0, 0},    // more than half a band below
+                             HitCase{415, 20, true, 40, 127},   // top edge
+                             HitCase{415, 19, false, 0, 0},     // more than half a band above
+                             HitCase{415, 146, true, 40, 1}));
 
 TEST(PlotGeometry, BarsGrowFromTheZeroLine)
 {

@@ -17,9 +17,9 @@ class OffsetWndDrawing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        data.SetOffset(10, 60);   // G1, a white key
+        data.SetOffset(10, 60); // G1, a white key
         data.SetOffset(20, -40);
-        data.SetOffset(30, 100);  // selected below
+        data.SetOffset(30, 100); // selected below
         window->SetData(&data);
     }
 

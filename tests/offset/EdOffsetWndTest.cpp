@@ -6,8 +6,8 @@
 #include "EdOffsetData.h"
 
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,8 @@ struct LineCase
     int fromKey, fromValue, toKey, toValue;
 };
 
-class OffsetWndLine : public OffsetWnd, public ::testing::WithParamInterface<LineCase> {};
+class OffsetWndLine : public OffsetWnd, public ::testing::WithParamInterface<LineCase>
+{};
 
 // A fast drag jumps over columns; every key between two mouse positions lies on the straight line.
 TEST_P(OffsetWndLine, DragSetsTheStraightLineBetweenMousePositions)
@@ -132,12 +133,11 @@ TEST_P(OffsetWndLine, DragSetsTheStraightLineBetweenMousePositions)
     EXPECT_EQ(SelectedKeys(), std::vector<int>{c.toKey});
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, OffsetWndLine, ::testing::Values(
-    LineCase{10, 0, 20, 100},     // key 15 gets 50
-    LineCase{10, 0, 13, 100},     // 33.3 and 66.7 round to 33 and 67
-    LineCase{4, -10, 0, 0},       // right to left; -2.5 and -7.5 round away from zero
-    LineCase{80, 127, 87, -127},
-    LineCase{30, 5, 31, -5}));
+INSTANTIATE_TEST_SUITE_P(Lines, OffsetWndLine,
+                         ::testing::Values(LineCase{10, 0, 20, 100}, // key 15 gets 50
+                                           LineCase{10, 0, 13, 100}, // 33.3 and 66.7 round to 33 and 67
+                                           LineCase{4, -10, 0, 0}, // right to left; -2.5 and -7.5 round away from zero
+                                           LineCase{80, 127, 87, -127}, LineCase{30, 5, 31, -5}));
 
 TEST_F(OffsetWnd, DragLineValuesAreTheRoundedOnes)
 {
@@ -593,9 +593,8 @@ TEST_F(OffsetWnd, PlayingDropsAnEarlierSelection)
 
 TEST_F(OffsetWnd, OtherMessagesAndNotesOutsideTheKeyboardAreIgnored)
 {
-    for (std::uint32_t message : {NoteMessage(0x90, 20, 100), NoteMessage(0x90, 109, 100),
-                                  NoteMessage(0xB0, 60, 100), NoteMessage(0xA0, 60, 100),
-                                  NoteMessage(0x90, 0x7F, 100) | 0xFF000000u, 0u}) {
+    for (std::uint32_t message : {NoteMessage(0x90, 20, 100), NoteMessage(0x90, 109, 100), NoteMessage(0xB0, 60, 100),
+                                  NoteMessage(0xA0, 60, 100), NoteMessage(0x90, 0x7F, 100) | 0xFF000000u, 0u}) {
         window->OnDeviceNote(message);
         EXPECT_EQ(SelectedKeys(), std::vector<int>{48}) << std::hex << message;
     }

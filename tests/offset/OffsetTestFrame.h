@@ -18,8 +18,7 @@ public:
     static constexpr int kWidth = 595;
     static constexpr int kHeight = 450;
 
-    OffsetTestFrame()
-        : window(new CEdOffsetWnd(this))
+    OffsetTestFrame() : window(new CEdOffsetWnd(this))
     {
         resize(kWidth, kHeight);
         window->setGeometry(0, 0, kWidth, kHeight);
@@ -74,8 +73,7 @@ inline void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::Mous
 inline void MoveTo(QWidget* target, QPoint point, bool leftDown = false,
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    SendMouse(target, QEvent::MouseMove, point, Qt::NoButton, leftDown ? Qt::LeftButton : Qt::NoButton,
-              modifiers);
+    SendMouse(target, QEvent::MouseMove, point, Qt::NoButton, leftDown ? Qt::LeftButton : Qt::NoButton, modifiers);
 }
 
 inline void Press(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -99,8 +97,7 @@ inline void Drag(CEdOffsetWnd* window, const std::vector<QPoint>& points,
     Release(window, points.back(), modifiers);
 }
 
-inline void KeyPress(CEdOffsetWnd* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                     int repeats = 0)
+inline void KeyPress(CEdOffsetWnd* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int repeats = 0)
 {
     QKeyEvent down(QEvent::KeyPress, key, modifiers);
     window->KeyDown(&down);

@@ -1,6 +1,6 @@
+#include "SkinCatalogue.h"
 #include "EdImg.h"
 #include "EdUiFont.h"
-#include "SkinCatalogue.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -477,12 +477,10 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
     CEdFrameWindows windows;
     windows.Create(&frame, &table, nullptr);
     // Menu: entries 11, 12, 13 (lines 8-10) and 23 (line 20, missing).
-    EXPECT_EQ(windows.GetMenuWnd()->GetTexts(),
-              (QStringList{"text 8", "text 9", "text 10", "Previous"}));
+    EXPECT_EQ(windows.GetMenuWnd()->GetTexts(), (QStringList{"text 8", "text 9", "text 10", "Previous"}));
     EXPECT_EQ(windows.GetMenuWnd()->PreviousButton()->toolTip(), QStringLiteral("Previous"));
     // Footer: entries 21, 18, 19, 20 (lines 18, 15, 16, 17).
-    EXPECT_EQ(windows.GetFooterWnd()->GetTexts(),
-              (QStringList{"text 18", "text 15", "text 16", "text 17"}));
+    EXPECT_EQ(windows.GetFooterWnd()->GetTexts(), (QStringList{"text 18", "text 15", "text 16", "text 17"}));
     EXPECT_EQ(windows.GetFooterWnd()->PresetButton(2)->toolTip(), QStringLiteral("text 16 3"));
     // A screen window gets its entries, and keeps its default where the file has none.
     const QStringList offset = windows.GetOffsetWnd()->GetTexts();
@@ -535,9 +533,11 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
     EXPECT_EQ(after.memories[3].offsets, before.memories[0].offsets);
     for (int m : {0, 1, 2, 4}) {
         EXPECT_EQ(after.memories[static_cast<std::size_t>(m)].curveName,
-                  before.memories[static_cast<std::size_t>(m)].curveName) << m;
+                  before.memories[static_cast<std::size_t>(m)].curveName)
+            << m;
         EXPECT_EQ(after.memories[static_cast<std::size_t>(m)].offsets,
-                  before.memories[static_cast<std::size_t>(m)].offsets) << m;
+                  before.memories[static_cast<std::size_t>(m)].offsets)
+            << m;
     }
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(frame->GetUserMemory(), before.currentMemory);

@@ -62,8 +62,7 @@ protected:
         tool.start(g_xdotool, arguments);
         if (!tool.waitForStarted())
             return false;
-        return QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000) &&
-               tool.exitCode() == 0;
+        return QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000) && tool.exitCode() == 0;
     }
 
     void Type(const QString& keys)
@@ -90,9 +89,13 @@ TEST_F(MainWindowX11, RealKeysCycleScreensAndChooseMemories)
         const char* keys;
         int screen;
     } steps[] = {
-        {"ctrl+Tab", 1}, {"ctrl+Tab", 2}, {"ctrl+Tab", 0},
+        {"ctrl+Tab", 1},
+        {"ctrl+Tab", 2},
+        {"ctrl+Tab", 0},
         // Shift turns Tab into Backtab on the way from the keyboard.
-        {"ctrl+shift+Tab", 2}, {"ctrl+shift+Tab", 1}, {"ctrl+shift+Tab", 0},
+        {"ctrl+shift+Tab", 2},
+        {"ctrl+shift+Tab", 1},
+        {"ctrl+shift+Tab", 0},
     };
     for (const auto& step : steps) {
         Type(QString::fromLatin1(step.keys));

@@ -1,6 +1,6 @@
+#include "EdProfile.h"
 #include "EdDocument.h"
 #include "EdMainFrame.h"
-#include "EdProfile.h"
 #include "EdSkinResources.h"
 
 #include <QSettings>
@@ -48,8 +48,8 @@ TEST(Profile, HostilePlacementNumbersAreUnreadable)
     EXPECT_FALSE(CEdProfile::ParsePlacement(QStringLiteral("(44,0,1,-1,-1,-1,-1,\u0661,0,640,480,)")).has_value());
 
     // The widest placement still read, and written back unchanged.
-    const auto widest = CEdProfile::ParsePlacement(
-        QStringLiteral("(44,0,1,-1,-1,-1,-1,-16777216,-16777216,16777216,16777216,)"));
+    const auto widest =
+        CEdProfile::ParsePlacement(QStringLiteral("(44,0,1,-1,-1,-1,-1,-16777216,-16777216,16777216,16777216,)"));
     ASSERT_TRUE(widest.has_value());
     EXPECT_EQ(widest->topLeft(), QPoint(-16777216, -16777216));
     EXPECT_EQ(CEdProfile::ParsePlacement(CEdProfile::FormatPlacement(*widest, false)), widest);

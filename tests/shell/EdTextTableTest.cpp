@@ -143,7 +143,8 @@ TEST(TextTable, LoadFromAFile)
 TEST(TextTable, OnlyARegularFileIsATable)
 {
     const QStringList defaults{QStringLiteral("Complete"), QStringLiteral("Failed")};
-    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+    for (SpecialFile kind :
+         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(CEdTextTable::kFileName));
         bool made = false;

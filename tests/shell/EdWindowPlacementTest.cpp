@@ -1,8 +1,8 @@
+#include "EdWindowPlacement.h"
 #include "EdDocument.h"
 #include "EdMainFrame.h"
 #include "EdProfile.h"
 #include "EdSkinResources.h"
-#include "EdWindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,15 +27,15 @@ TEST(WindowPlacement, SavedCornerIsKeptWhileTheWindowShowsOnAScreen)
         QPoint expected;
     } cases[] = {
         {QPoint(100, 50), {100, 50}},
-        {QPoint(-600, 10), {-600, 10}},      // mostly off the left edge, still showing
-        {QPoint(3100, 1100), {3100, 1100}},  // a corner of it on the right monitor
-        {QPoint(-2000, 300), {0, 300}},      // left of every screen: onto the nearest edge
-        {QPoint(2500, 5000), {2500, 704}},   // below the right monitor: up onto it
-        {QPoint(1000, -900), {1000, 0}},     // above the left monitor
-        {QPoint(5000, 0), {2560, 200}},      // far right and above the right monitor
+        {QPoint(-600, 10), {-600, 10}},     // mostly off the left edge, still showing
+        {QPoint(3100, 1100), {3100, 1100}}, // a corner of it on the right monitor
+        {QPoint(-2000, 300), {0, 300}},     // left of every screen: onto the nearest edge
+        {QPoint(2500, 5000), {2500, 704}},  // below the right monitor: up onto it
+        {QPoint(1000, -900), {1000, 0}},    // above the left monitor
+        {QPoint(5000, 0), {2560, 200}},     // far right and above the right monitor
         {QPoint(INT_MAX, INT_MAX), {2560, 704}},
         {QPoint(INT_MIN, INT_MIN), {0, 0}},
-        {std::nullopt, {640, 280}},          // never saved: centred on the primary screen
+        {std::nullopt, {640, 280}}, // never saved: centred on the primary screen
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EdMainWindowPosition(c.saved, size, areas, primary), c.expected)

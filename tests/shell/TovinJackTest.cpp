@@ -33,7 +33,8 @@ ScreenshotRun RunEditorForScreenshot(const QTemporaryDir& home, int timeoutMs)
     QProcess editor;
     editor.setProcessEnvironment(EditorEnvironment(home));
     editor.setProcessChannelMode(QProcess::MergedChannels);
-    editor.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--screenshot"), home.filePath(QStringLiteral("shot.png"))});
+    editor.start(QStringLiteral(TOVIN_PATH),
+                 {QStringLiteral("--screenshot"), home.filePath(QStringLiteral("shot.png"))});
     if (!editor.waitForFinished(timeoutMs)) {
         editor.kill();
         editor.waitForFinished();
@@ -45,8 +46,7 @@ ScreenshotRun RunEditorForScreenshot(const QTemporaryDir& home, int timeoutMs)
 // qjx1-sim leaves one block of the dump out ("--drop M.B"): the editor must not call that
 // synchronisation complete, and a healthy instrument afterwards synchronises completely.
 class TovinOnJackLostBlock : public testing::TestWithParam<const char*>
-{
-};
+{};
 
 TEST_P(TovinOnJackLostBlock, EndsFailedThenCompleteWithAHealthyInstrument)
 {
@@ -57,8 +57,8 @@ TEST_P(TovinOnJackLostBlock, EndsFailedThenCompleteWithAHealthyInstrument)
     QTemporaryDir home;
     {
         QProcess sim;
-        sim.start(QStringLiteral(QJX1_SIM_PATH),
-                  {QStringLiteral("--api"), QStringLiteral("jack"), QStringLiteral("--drop"), QString::fromLatin1(GetParam())});
+        sim.start(QStringLiteral(QJX1_SIM_PATH), {QStringLiteral("--api"), QStringLiteral("jack"),
+                                                  QStringLiteral("--drop"), QString::fromLatin1(GetParam())});
         ASSERT_TRUE(sim.waitForStarted(5000));
         ASSERT_TRUE(sim.waitForReadyRead(5000)) << "qjx1-sim did not come up";
         // Three attempts (the screenshot run retries twice), each up to its deadline and close.
@@ -102,7 +102,8 @@ TEST(TovinOnJack, SynchronisesWithQjx1SimThroughRealPorts)
     editor.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--screenshot"), shot});
     ASSERT_TRUE(editor.waitForFinished(40000)) << "the editor did not finish";
     const QString output = QString::fromLocal8Bit(editor.readAllStandardOutput());
-    EXPECT_EQ(editor.exitCode(), 0) << qPrintable(output) << qPrintable(QString::fromLocal8Bit(editor.readAllStandardError()));
+    EXPECT_EQ(editor.exitCode(), 0) << qPrintable(output)
+                                    << qPrintable(QString::fromLocal8Bit(editor.readAllStandardError()));
     EXPECT_TRUE(output.contains(QStringLiteral("synchronisation: Complete"))) << qPrintable(output);
     EXPECT_TRUE(QFile::exists(shot));
 

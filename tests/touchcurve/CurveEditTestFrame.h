@@ -22,8 +22,7 @@ public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    CurveEditTestFrame()
-        : window(new CEdTouchCurveEditWnd(this))
+    CurveEditTestFrame() : window(new CEdTouchCurveEditWnd(this))
     {
         resize(kWidth, kHeight);
         window->setGeometry(0, 0, kWidth, kHeight);

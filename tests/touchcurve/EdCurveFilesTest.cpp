@@ -1,5 +1,5 @@
-#include "EdArchive.h"
 #include "EdCurveFiles.h"
+#include "EdArchive.h"
 #include "EdTouchCurveData.h"
 #include "SpecialFiles.h"
 
@@ -92,9 +92,14 @@ TEST(CurveFileNumbers, NextNumberFromTheLastEntry)
     {
         const char* last;
         int next;
-    } cases[] = {{"User_004.tcv", 5}, {"07_Zelvo_expressive.tcv", 8}, {"User_000.tcv", 1},
-                 {"Soft.tcv", 1},     {"", 1},                         {"User_999.tcv", 1000},
-                 {"ss__UU12.tcv.tcv", 13}, {"User_99999999999999.tcv", 1000000000}};
+    } cases[] = {{"User_004.tcv", 5},
+                 {"07_Zelvo_expressive.tcv", 8},
+                 {"User_000.tcv", 1},
+                 {"Soft.tcv", 1},
+                 {"", 1},
+                 {"User_999.tcv", 1000},
+                 {"ss__UU12.tcv.tcv", 13},
+                 {"User_99999999999999.tcv", 1000000000}};
     for (const auto& c : cases)
         EXPECT_EQ(EdNextFileNumber(QString::fromLatin1(c.last)), c.next) << c.last;
     EXPECT_EQ(EdUserFileName(5), QStringLiteral("User_005.tcv"));
@@ -245,7 +250,8 @@ TEST_F(CurveFiles, FilesWithPointsOutOfRangeAreRefused)
 // A FIFO, folder or device where a curve file is expected is not waited on or read.
 TEST_F(CurveFiles, OnlyRegularFilesAreRead)
 {
-    for (SpecialFile kind : {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+    for (SpecialFile kind :
+         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
         QTemporaryDir factory;
         EdSetFactoryCurveFolderOverride(factory.path());
         const QString path = factory.filePath(QString::fromLatin1(kEdFactoryNormalFile));
@@ -271,7 +277,8 @@ TEST_F(CurveFiles, OnlyRegularFilesAreRead)
         // Nor is it taken as the template of a new file: the new file holds a default curve.
         const QString folder = EdGetUserCurveFolder();
         QString name;
-        EXPECT_TRUE(ReturnsWithoutWaiting([&] { name = EdCreateCurveFile(folder, QStringLiteral("User_010.tcv")); }, fifo))
+        EXPECT_TRUE(
+            ReturnsWithoutWaiting([&] { name = EdCreateCurveFile(folder, QStringLiteral("User_010.tcv")); }, fifo))
             << SpecialFileName(kind);
         CEdTouchCurveData created;
         EdLoadCurve(EdJoinPath(folder, name), created);

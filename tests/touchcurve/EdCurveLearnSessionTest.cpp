@@ -21,7 +21,8 @@ std::uint32_t NoteOff(int velocity, int channel = 0, int key = 60)
 }
 
 const std::map<int, int> kStraightLine = {{0, 0}, {127, 127}};
-const EdLearnActions kEnded{.stopTimer = true, .releaseLearnButton = true, .selectMiddlePoint = true, .redrawGraph = true};
+const EdLearnActions kEnded{
+    .stopTimer = true, .releaseLearnButton = true, .selectMiddlePoint = true, .redrawGraph = true};
 const EdLearnActions kNoteCounted{.startTimer = true, .redrawGraph = true};
 
 class learn_session_test : public testing::Test
@@ -35,7 +36,10 @@ protected:
     }
 
     EdLearnActions Start() { return session.Start(curve, sender); }
-    EdLearnActions Note(std::uint32_t message, std::int64_t ms) { return session.OnMidiNote(message, ms, curve, sender); }
+    EdLearnActions Note(std::uint32_t message, std::int64_t ms)
+    {
+        return session.OnMidiNote(message, ms, curve, sender);
+    }
     EdLearnActions Tick(std::int64_t ms) { return session.OnTimer(ms, curve, sender); }
 
     CEdTouchCurveData curve;

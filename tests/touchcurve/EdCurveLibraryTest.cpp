@@ -1,7 +1,7 @@
+#include "EdCurveLibrary.h"
 #include "CurvePoints.h"
 #include "EdArchive.h"
 #include "EdCurveFiles.h"
-#include "EdCurveLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,18 +24,13 @@ TEST(CurveLibraryMoves, ArrowTargetsInColumnsOfThree)
         int target;
     };
     const Case cases[] = {
-        {7, 9, Move::Right, 8},  // 10 and 9 lie outside the list
-        {6, 9, Move::Right, 8},  // +3 outside, +2 inside
-        {3, 9, Move::Right, 6},
-        {8, 9, Move::Right, -1}, // nothing to the right
-        {4, 9, Move::Left, 1},
-        {2, 9, Move::Left, -1},
-        {0, 9, Move::Up, -1},
-        {5, 9, Move::Up, 4},
-        {8, 9, Move::Down, -1},
-        {2, 9, Move::Down, 3},   // down from the bottom row goes on to the next column
-        {-1, 9, Move::Down, -1}, // no choice, no move
-        {9, 9, Move::Up, -1},    // a choice past the end is none
+        {7, 9, Move::Right, 8},                           // 10 and 9 lie outside the list
+        {6, 9, Move::Right, 8},                           // +3 outside, +2 inside
+        {3, 9, Move::Right, 6},  {8, 9, Move::Right, -1}, // nothing to the right
+        {4, 9, Move::Left, 1},   {2, 9, Move::Left, -1},  {0, 9, Move::Up, -1}, {5, 9, Move::Up, 4},
+        {8, 9, Move::Down, -1},  {2, 9, Move::Down, 3}, // down from the bottom row goes on to the next column
+        {-1, 9, Move::Down, -1},                        // no choice, no move
+        {9, 9, Move::Up, -1},                           // a choice past the end is none
     };
     for (const Case& c : cases)
         EXPECT_EQ(CEdCurveLibrary::MoveTarget(c.choice, c.count, c.move), c.target)
@@ -193,12 +188,14 @@ TEST_F(CurveLibrary, DefaultChoicesPointOnlyAtFactoryEntries)
         // User files after the factory ones must not pass for a memory's factory curve.
         const QString user = EdGetUserCurveFolder();
         for (int i = 0; i < 5; ++i)
-            WriteFile(user + QStringLiteral("/User_%1.tcv").arg(i, 3, 10, QLatin1Char('0')), Record(QStringLiteral("U"), i));
+            WriteFile(user + QStringLiteral("/User_%1.tcv").arg(i, 3, 10, QLatin1Char('0')),
+                      Record(QStringLiteral("U"), i));
         CEdCurveLibrary library;
         library.BuildList();
         library.ResetSelections();
         for (int m = 0; m < 5; ++m)
-            EXPECT_EQ(library.GetChoice(m), c.choices[static_cast<std::size_t>(m)]) << c.factoryFiles << " memory " << m;
+            EXPECT_EQ(library.GetChoice(m), c.choices[static_cast<std::size_t>(m)])
+                << c.factoryFiles << " memory " << m;
     }
 }
 

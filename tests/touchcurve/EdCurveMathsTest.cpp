@@ -15,18 +15,11 @@ struct MulDivCase
 TEST(mul_div_test, rounds_to_nearest_with_halves_away_from_zero)
 {
     const MulDivCase cases[] = {
-        {4, 127, 7, 73},      // 72.57
-        {1, 27, 2, 14},       // 13.5
-        {-1, 27, 2, -14},     // -13.5
-        {1, -27, 2, -14},
-        {1, 27, -2, -14},
-        {-1, -27, -2, -14},
-        {-1, -27, 2, 14},
-        {64, 127, 128, 64},   // 63.5
-        {1, 1, 3, 0},
-        {2, 1, 3, 1},
-        {-2, 1, 3, -1},
-        {0, 127, 5, 0},
+        {4, 127, 7, 73},                                                                              // 72.57
+        {1, 27, 2, 14},                                                                               // 13.5
+        {-1, 27, 2, -14},                                                                             // -13.5
+        {1, -27, 2, -14}, {1, 27, -2, -14}, {-1, -27, -2, -14}, {-1, -27, 2, 14}, {64, 127, 128, 64}, // 63.5
+        {1, 1, 3, 0},     {2, 1, 3, 1},     {-2, 1, 3, -1},     {0, 127, 5, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
@@ -70,16 +63,11 @@ struct PixelCase
 TEST(curve_maths_test, pixel_to_grid_uses_half_step_bands)
 {
     const PixelCase cases[] = {
-        {0, 381, 0, 0},
-        {-2, 382, 0, 0},     // lowest pixels of the first bands
-        {-3, 381, -1, -1},   // left of the graph
-        {0, 383, -1, -1},    // below the graph
-        {1, 380, 0, 0},
-        {2, 379, 1, 1},
-        {509, -1, 127, 127}, // highest pixels of the last bands
-        {510, 0, -1, -1},
-        {508, -2, -1, -1},
-        {256, 291, 64, 30},
+        {0, 381, 0, 0},    {-2, 382, 0, 0},                        // lowest pixels of the first bands
+        {-3, 381, -1, -1},                                         // left of the graph
+        {0, 383, -1, -1},                                          // below the graph
+        {1, 380, 0, 0},    {2, 379, 1, 1},    {509, -1, 127, 127}, // highest pixels of the last bands
+        {510, 0, -1, -1},  {508, -2, -1, -1}, {256, 291, 64, 30},
     };
     for (const auto& c : cases) {
         const auto grid = EdPixelToGrid(kPlot, c.x, c.y);
@@ -139,15 +127,13 @@ TEST(curve_maths_test, hit_test_finds_the_lowest_point_within_two_steps)
 {
     const auto table = TableWith({{0, 0}, {40, 50}, {42, 52}, {127, 127}});
     const HitCase cases[] = {
-        {41, 51, 40, 50},    // both near: lower IN wins
-        {40, 50, 40, 50},
-        {38, 48, 40, 50},    // two below in both directions
-        {44, 54, 42, 52},    // two above in both directions
-        {37, 50, -1, -1},    // three steps left
-        {40, 47, -1, -1},    // three steps below
-        {1, 2, 0, 0},        // range clipped at IN 0
-        {127, 125, 127, 127},
-        {64, 64, -1, -1},
+        {41, 51, 40, 50},                       // both near: lower IN wins
+        {40, 50, 40, 50},     {38, 48, 40, 50}, // two below in both directions
+        {44, 54, 42, 52},                       // two above in both directions
+        {37, 50, -1, -1},                       // three steps left
+        {40, 47, -1, -1},                       // three steps below
+        {1, 2, 0, 0},                           // range clipped at IN 0
+        {127, 125, 127, 127}, {64, 64, -1, -1},
     };
     for (const auto& c : cases) {
         const auto hit = EdHitTest(table, c.in, c.out);
@@ -172,14 +158,11 @@ TEST(curve_maths_test, interpolation_follows_the_line_between_neighbouring_point
 {
     const auto table = TableWith({{0, 0}, {40, 80}, {127, 127}});
     const InterpolationCase cases[] = {
-        {20, 40},
-        {40, 80},   // at a point: the segment ending there
-        {41, 80},   // 80 - round(47*40/87 = 21.6) + round(47*41/87 = 22.1)
-        {100, 112}, // 80 - 22 + round(54.02)
-        {127, 127},
-        {0, 0},     // no point below: the point itself
-        {-1, -1},
-        {128, -1},
+        {20, 40},   {40, 80}, // at a point: the segment ending there
+        {41, 80},             // 80 - round(47*40/87 = 21.6) + round(47*41/87 = 22.1)
+        {100, 112},           // 80 - 22 + round(54.02)
+        {127, 127}, {0, 0},   // no point below: the point itself
+        {-1, -1},   {128, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EdInterpolate(table, c.v), c.expected) << c.v;

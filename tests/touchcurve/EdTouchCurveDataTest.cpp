@@ -1,5 +1,5 @@
-#include "ByteHelpers.h"
 #include "EdTouchCurveData.h"
+#include "ByteHelpers.h"
 
 #include <gtest/gtest.h>
 

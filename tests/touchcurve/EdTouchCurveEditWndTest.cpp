@@ -56,9 +56,9 @@ TEST_F(CurveEditWnd, LayoutFollowsTheToolbarOrderAndThePlotInset)
     EXPECT_EQ(w->GetButton(CEdTouchCurveEditWnd::IdRename)->geometry(), QRect(130, 0, 30, 30));
     // Right to left: back, three separators, reset, delete point, redo, undo, three separators, learn.
     const std::pair<CEdTouchCurveEditWnd::Control, int> rightToLeft[] = {
-        {CEdTouchCurveEditWnd::IdBack, 610}, {CEdTouchCurveEditWnd::IdReset, 574},
+        {CEdTouchCurveEditWnd::IdBack, 610},        {CEdTouchCurveEditWnd::IdReset, 574},
         {CEdTouchCurveEditWnd::IdDeletePoint, 544}, {CEdTouchCurveEditWnd::IdRedo, 514},
-        {CEdTouchCurveEditWnd::IdUndo, 484}, {CEdTouchCurveEditWnd::IdLearn, 448}};
+        {CEdTouchCurveEditWnd::IdUndo, 484},        {CEdTouchCurveEditWnd::IdLearn, 448}};
     for (const auto& [id, x] : rightToLeft)
         EXPECT_EQ(w->GetButton(id)->geometry(), QRect(x, 0, 30, 30)) << id;
     EXPECT_EQ(w->GetPositionPanelOrigin(), QPoint(640 - 447, 54));
@@ -219,14 +219,10 @@ TEST_F(CurveEditWnd, ArrowStepsStopAtTheInnerRangeAndTheVelocityRange)
         EdGridPoint expected;
     };
     const Case cases[] = {
-        {120, 90, Qt::Key_Right, Qt::ControlModifier, {126, 90}},
-        {120, 90, Qt::Key_Right, Qt::NoModifier, {121, 90}},
-        {126, 90, Qt::Key_Right, Qt::NoModifier, {126, 90}},
-        {5, 90, Qt::Key_Left, Qt::ControlModifier, {1, 90}},
-        {50, 90, Qt::Key_Left, Qt::ControlModifier, {40, 90}},
-        {50, 120, Qt::Key_Up, Qt::ControlModifier, {50, 127}},
-        {50, 5, Qt::Key_Down, Qt::ControlModifier, {50, 0}},
-        {50, 5, Qt::Key_Down, Qt::NoModifier, {50, 4}},
+        {120, 90, Qt::Key_Right, Qt::ControlModifier, {126, 90}}, {120, 90, Qt::Key_Right, Qt::NoModifier, {121, 90}},
+        {126, 90, Qt::Key_Right, Qt::NoModifier, {126, 90}},      {5, 90, Qt::Key_Left, Qt::ControlModifier, {1, 90}},
+        {50, 90, Qt::Key_Left, Qt::ControlModifier, {40, 90}},    {50, 120, Qt::Key_Up, Qt::ControlModifier, {50, 127}},
+        {50, 5, Qt::Key_Down, Qt::ControlModifier, {50, 0}},      {50, 5, Qt::Key_Down, Qt::NoModifier, {50, 4}},
     };
     for (const Case& c : cases) {
         Use({{c.in, c.out}});
@@ -256,9 +252,9 @@ TEST_F(CurveEditWnd, TabAndBacktabWalkThePointsWithoutChangingAnything)
 {
     Use({{30, 20}, {64, 60}, {100, 110}});
     ASSERT_EQ(w->GetSelected().in, 64);
-    const std::pair<int, int> steps[] = {{Qt::Key_Tab, 100}, {Qt::Key_Tab, 127}, {Qt::Key_Tab, 127},
+    const std::pair<int, int> steps[] = {{Qt::Key_Tab, 100},     {Qt::Key_Tab, 127},    {Qt::Key_Tab, 127},
                                          {Qt::Key_Backtab, 100}, {Qt::Key_Backtab, 64}, {Qt::Key_Backtab, 30},
-                                         {Qt::Key_Backtab, 0}, {Qt::Key_Backtab, 0}};
+                                         {Qt::Key_Backtab, 0},   {Qt::Key_Backtab, 0}};
     for (const auto& [key, in] : steps) {
         KeyPress(w, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(w->GetSelected(), (EdGridPoint{in, curve.GetPoint(in)}));
@@ -298,9 +294,9 @@ TEST_F(CurveEditWnd, EnterInDeleteModeRemovesTheSelectedPoint)
     EXPECT_TRUE(w->IsDeleteMode());
     ASSERT_FALSE(frame.sent.empty());
     EXPECT_EQ(frame.sent.front().bytes, PointMessage(64, 64, -1));
-    EXPECT_EQ(std::count_if(frame.sent.begin(), frame.sent.end(),
-                            [](const CEdSysExMessage& m) { return m.bytes[8] == 64; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(frame.sent.begin(), frame.sent.end(), [](const CEdSysExMessage& m) { return m.bytes[8] == 64; }),
+        1);
     KeyPress(w, Qt::Key_Return);
     EXPECT_FALSE(w->IsDeleteMode());
 }

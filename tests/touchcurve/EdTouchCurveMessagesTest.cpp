@@ -1,5 +1,5 @@
-#include "ByteHelpers.h"
 #include "EdTouchCurveMessages.h"
+#include "ByteHelpers.h"
 #include "RecordingSender.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@ TEST(CurvePointMessage, SetMoveAndRemove)
         int oldIn, in, out;
         const char* bytes;
     } cases[] = {
-        {64, 64, 80, "F0 40 7F 10 06 01 38 40 40 00 50 F7"},   // set or move vertically
-        {60, 64, 80, "F0 40 7F 10 06 01 38 3C 40 00 50 F7"},   // dragged sideways
-        {64, 64, -1, "F0 40 7F 10 06 01 38 40 40 01 7F F7"},   // removed
+        {64, 64, 80, "F0 40 7F 10 06 01 38 40 40 00 50 F7"}, // set or move vertically
+        {60, 64, 80, "F0 40 7F 10 06 01 38 3C 40 00 50 F7"}, // dragged sideways
+        {64, 64, -1, "F0 40 7F 10 06 01 38 40 40 01 7F F7"}, // removed
         {0, 0, 0, "F0 40 7F 10 06 01 38 00 00 00 00 F7"},
     };
     for (const auto& c : cases) {
@@ -67,7 +67,8 @@ TEST(CurveBulkTransfer, FiveMessagesWithPairsPerEntry)
         std::size_t length;
         const char* head;
         std::size_t firstEntry;
-    } blocks[] = {{128, "F0 40 7F 22 06 01 02 01 00", 0}, {128, "F0 40 7F 22 06 01 02 01 01", 59},
+    } blocks[] = {{128, "F0 40 7F 22 06 01 02 01 00", 0},
+                  {128, "F0 40 7F 22 06 01 02 01 01", 59},
                   {30, "F0 40 7F 22 06 01 02 01 02", 118}};
     for (std::size_t b = 0; b < 3; ++b) {
         const auto& bytes = messages[b + 1].bytes;

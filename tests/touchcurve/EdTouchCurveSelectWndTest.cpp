@@ -1,3 +1,4 @@
+#include "EdTouchCurveSelectWnd.h"
 #include "CurvePoints.h"
 #include "EdCurveFiles.h"
 #include "EdFrameServices.h"
@@ -5,7 +6,6 @@
 #include "EdMessageBox.h"
 #include "EdNameEdit.h"
 #include "EdTouchCurveMessages.h"
-#include "EdTouchCurveSelectWnd.h"
 
 #include <QAction>
 #include <QDir>
@@ -290,7 +290,7 @@ TEST_F(SelectWnd, ArrowKeysMoveInColumnsAndScrollToTheChoicesPage)
     LoadFactory(curve, 0);
     Open();
     // Right from 7 of 9 would be 8; here 10 entries: 7 + 3 is outside, 7 + 2 = 9 is inside.
-    Key(Qt::Key_Down); // 1
+    Key(Qt::Key_Down);  // 1
     Key(Qt::Key_Right); // 4
     Key(Qt::Key_Right); // 7
     EXPECT_EQ(window->GetChoice(), 7);
@@ -452,14 +452,14 @@ TEST_F(SelectWnd, DeleteChoosesTheRightNeighbour)
     struct Case
     {
         int users;
-        int deleted;      // index in the list
+        int deleted;       // index in the list
         QString takesOver; // the curve chosen afterwards
         int choice;
     };
     // Seven factory curves first: list index 7 + k is user file k.
     const Case cases[] = {
-        {3, 9, UserName(1), 8},  // the last: the one before it
-        {3, 8, UserName(2), 8},  // a middle one: the next moves into its place
+        {3, 9, UserName(1), 8}, // the last: the one before it
+        {3, 8, UserName(2), 8}, // a middle one: the next moves into its place
         {1, 7, FactoryName(6), 6},
     };
     for (const Case& c : cases) {
@@ -793,12 +793,12 @@ TEST_F(SelectWnd, ContextMenuGreysWhatCannotBeDone)
     using Items = std::vector<std::pair<QString, bool>>;
     auto onFactory = window->MakeContextMenu(0);
     EXPECT_EQ(texts(*onFactory), (Items{{QStringLiteral("New\tCtrl+N"), true},
-                                         {QStringLiteral("Duplicate\tCtrl+D"), true},
-                                         {QStringLiteral("Delete Touch Curve\tDelete"), false},
-                                         {QStringLiteral("-"), true},
-                                         {QStringLiteral("Rename\tF2"), false},
-                                         {QStringLiteral("-"), true},
-                                         {QStringLiteral("Edit Touch Curve\tEnter"), false}}));
+                                        {QStringLiteral("Duplicate\tCtrl+D"), true},
+                                        {QStringLiteral("Delete Touch Curve\tDelete"), false},
+                                        {QStringLiteral("-"), true},
+                                        {QStringLiteral("Rename\tF2"), false},
+                                        {QStringLiteral("-"), true},
+                                        {QStringLiteral("Edit Touch Curve\tEnter"), false}}));
     Click(7);
     auto onUser = window->MakeContextMenu(7);
     EXPECT_TRUE(texts(*onUser)[2].second);

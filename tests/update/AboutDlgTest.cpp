@@ -50,7 +50,8 @@ protected:
             m_events.push_back(QStringLiteral("open ") + path);
             return true;
         });
-        m_previousBox = EdSetMessageBoxFunction([this](const QString& text) { m_events.push_back(QStringLiteral("box ") + text); });
+        m_previousBox =
+            EdSetMessageBoxFunction([this](const QString& text) { m_events.push_back(QStringLiteral("box ") + text); });
     }
     void TearDown() override
     {
@@ -72,12 +73,14 @@ protected:
 
 TEST_F(ed_about_dlg_test, rows_show_the_available_updates_and_their_buttons)
 {
-    struct Case { bool software, firmware, driver; bool editorButton, firmwareButton, driverButton; };
+    struct Case
+    {
+        bool software, firmware, driver;
+        bool editorButton, firmwareButton, driverButton;
+    };
     const Case cases[] = {
-        {false, false, false, false, false, false},
-        {true, false, false, true, false, false},
-        {false, true, false, false, true, false},
-        {false, true, true, false, false, true},
+        {false, false, false, false, false, false}, {true, false, false, true, false, false},
+        {false, true, false, false, true, false},   {false, true, true, false, false, true},
         {true, true, true, true, false, true},
     };
     for (const Case& c : cases) {

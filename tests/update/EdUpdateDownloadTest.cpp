@@ -1,5 +1,5 @@
-#include "EdCurveFiles.h"
 #include "EdUpdateDownload.h"
+#include "EdCurveFiles.h"
 #include "UpdateServerFixture.h"
 
 #include <QDir>
@@ -75,7 +75,11 @@ TEST_F(ed_update_download_test, whole_file_saved_byte_equal_and_overwritten_next
 TEST_F(ed_update_download_test, failures_leave_no_file_and_report_failure)
 {
     PutFile(QStringLiteral("/worldwide/downloads/um_x64_15.zip"), Pattern(2048));
-    struct Case { CLoopbackHttpServer::Mode mode; const char* name; };
+    struct Case
+    {
+        CLoopbackHttpServer::Mode mode;
+        const char* name;
+    };
     const Case cases[] = {{CLoopbackHttpServer::Mode::NotFound, "um_x64_15.zip"},
                           {CLoopbackHttpServer::Mode::Normal, "missing.zip"},
                           {CLoopbackHttpServer::Mode::Cut, "um_x64_15.zip"}};

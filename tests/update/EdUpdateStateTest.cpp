@@ -34,11 +34,14 @@ protected:
 
 TEST_F(ed_update_state_test, malformed_information_file_offers_no_update)
 {
-    struct Case { const char* text; bool mark; };
+    struct Case
+    {
+        const char* text;
+        bool mark;
+    };
     const std::string longVersion(300, '9');
-    const Case cases[] = {{"1.7", false},         {"1.7,1.8", true}, {"../../x", true},
-                          {"1.0/..", true},       {"", true},        {longVersion.c_str(), true},
-                          {"1.7/../../x", true}};
+    const Case cases[] = {{"1.7", false}, {"1.7,1.8", true},           {"../../x", true},    {"1.0/..", true},
+                          {"", true},     {longVersion.c_str(), true}, {"1.7/../../x", true}};
     for (const Case& c : cases) {
         PutInfo(QStringLiteral("QjxEditor.txt"), QString::fromLatin1(c.text), c.mark);
         auto state = MakeState();
@@ -66,7 +69,12 @@ TEST_F(ed_update_state_test, missing_information_file_offers_no_update)
 TEST_F(ed_update_state_test, firmware_older_than_1_04_goes_through_1_04_first)
 {
     PutInfo(QStringLiteral("Qjx12015.txt"), QStringLiteral("1.06"));
-    struct Case { const char* current; bool available; const char* urlEnd; };
+    struct Case
+    {
+        const char* current;
+        bool available;
+        const char* urlEnd;
+    };
     const Case cases[] = {{"1.03", true, "/worldwide/downloads/Qjx1Upd104.mid"},
                           {"1.04", true, "/worldwide/downloads/Qjx1Upd106.mid"},
                           {"1.06", false, ""},
@@ -84,7 +92,11 @@ TEST_F(ed_update_state_test, firmware_older_than_1_04_goes_through_1_04_first)
 
 TEST_F(ed_update_state_test, next_minor_version_gets_the_installer_else_the_package)
 {
-    struct Case { const char* latest; const char* urlEnd; };
+    struct Case
+    {
+        const char* latest;
+        const char* urlEnd;
+    };
     const Case cases[] = {{"1.7", "/worldwide/downloads/QjxEditorUpd17_DE.exe"},
                           {"1.8", "/worldwide/downloads/QjxEditor_DE.zip"},
                           {"2.0", "/worldwide/downloads/QjxEditor_DE.zip"}};
@@ -162,13 +174,14 @@ TEST_F(ed_update_state_test, no_server_configured_makes_no_request)
     auto state = MakeState(EdUpdateServers{});
     EXPECT_FALSE(state->CheckForUpdates(QStringLiteral("1.03")));
     EXPECT_EQ(m_server->RequestCount(), 0);
-    EXPECT_FALSE(state->IsFirmwareUpdateAvailable() || state->IsSoftwareUpdateAvailable()
-                 || state->IsDriverUpdateAvailable());
+    EXPECT_FALSE(state->IsFirmwareUpdateAvailable() || state->IsSoftwareUpdateAvailable() ||
+                 state->IsDriverUpdateAvailable());
 }
 
 TEST(ed_update_servers_test, only_plain_http_addresses_are_taken)
 {
-    EXPECT_EQ(EdUpdateServers::Normalise(QStringLiteral("http://127.0.0.1:8080/")), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(EdUpdateServers::Normalise(QStringLiteral("http://127.0.0.1:8080/")),
+              QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(EdUpdateServers::Normalise(QStringLiteral("https://example.invalid/base")),
               QStringLiteral("https://example.invalid/base"));
     for (const char* bad : {"", "ftp://h", "file:///etc", "127.0.0.1:80", "http://h/?q=1", "http://u:p@h"})

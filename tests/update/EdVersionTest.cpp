@@ -1,5 +1,5 @@
-#include "EdUpdateInfo.h"
 #include "EdVersion.h"
+#include "EdUpdateInfo.h"
 #include "EdVersionProvider.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +22,43 @@ QByteArray Utf16Le(const QString& text, bool mark = true)
 
 TEST(ed_version_test, compare_version_cases)
 {
-    struct Case { const char* a; const char* b; int expected; };
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    };
     const Case cases[] = {
-        {"1.9", "1.10", 1},   {"1.4", "1.04", 0},  {"2.1", "2", -1},     {"0.1", "", -1},
-        {"", "0.1", 1},       {"", "", 0},         {"1.05", "1.06", 1},  {"1.06", "1.05", -1},
-        {".1..2.", "1.2", 0}, {"1.2", "1.2.0", 1}, {"1.2x", "1.2", 0},   {"1.a", "1.0", 0},
+        {"1.9", "1.10", 1},
+        {"1.4", "1.04", 0},
+        {"2.1", "2", -1},
+        {"0.1", "", -1},
+        {"", "0.1", 1},
+        {"", "", 0},
+        {"1.05", "1.06", 1},
+        {"1.06", "1.05", -1},
+        {".1..2.", "1.2", 0},
+        {"1.2", "1.2.0", 1},
+        {"1.2x", "1.2", 0},
+        {"1.a", "1.0", 0},
         {"1.99999999999999999999", "1.1", -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CompareVersion(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(CompareVersion(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.expected)
+            << c.a << " vs " << c.b;
 }
 
 TEST(ed_version_test, next_minor_version_only_one_step_in_the_same_major)
 {
-    struct Case { const char* current; const char* latest; bool expected; };
+    struct Case
+    {
+        const char* current;
+        const char* latest;
+        bool expected;
+    };
     const Case cases[] = {
-        {"1.6", "1.7", true}, {"1.6", "1.8", false}, {"1.6", "2.0", false}, {"1.6", "2.7", false},
-        {"1.9", "1.10", true}, {"1", "1.1", false},  {"1.6", "", false},    {"1.06", "1.7", true},
+        {"1.6", "1.7", true},  {"1.6", "1.8", false}, {"1.6", "2.0", false}, {"1.6", "2.7", false},
+        {"1.9", "1.10", true}, {"1", "1.1", false},   {"1.6", "", false},    {"1.06", "1.7", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsNextMinorVersion(QString::fromLatin1(c.current), QString::fromLatin1(c.latest)), c.expected)
@@ -50,15 +70,20 @@ TEST(ed_version_test, only_digits_and_dots_are_a_safe_version)
     for (const char* good : {"1.05", "2", "1.10.3"})
         EXPECT_TRUE(EdIsSafeVersion(QString::fromLatin1(good))) << good;
     const QString hostile[] = {QStringLiteral("../../x"), QStringLiteral("1.0/.."), QString(300, QLatin1Char('9')),
-                               QStringLiteral(""), QStringLiteral("1..2"), QStringLiteral(".1"), QStringLiteral("1."),
-                               QStringLiteral("1.0\\x"), QStringLiteral("1 .0"), QStringLiteral("1.0%2f")};
+                               QStringLiteral(""),        QStringLiteral("1..2"),   QStringLiteral(".1"),
+                               QStringLiteral("1."),      QStringLiteral("1.0\\x"), QStringLiteral("1 .0"),
+                               QStringLiteral("1.0%2f")};
     for (const QString& bad : hostile)
         EXPECT_FALSE(EdIsSafeVersion(bad)) << bad.toStdString();
 }
 
 TEST(ed_version_test, information_file_reads_one_version_from_the_first_line)
 {
-    struct Case { QByteArray bytes; const char* expected; };
+    struct Case
+    {
+        QByteArray bytes;
+        const char* expected;
+    };
     const Case cases[] = {
         {Utf16Le(QStringLiteral("1.05")), "1.05"},
         {Utf16Le(QStringLiteral("1.05\r\nnotes, more")), "1.05"},

@@ -4,10 +4,8 @@
 
 #include <QPainterPath>
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 QImage Opaque(QImage image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -116,7 +114,8 @@ QImage SyncBackground()
         }
         QPainterPath curve;
         curve.moveTo(plot.bottomLeft());
-        curve.cubicTo(QPointF(plot.left() + 95, plot.bottom() - 6), QPointF(plot.left() + 150, plot.top() + 6), plot.topRight());
+        curve.cubicTo(QPointF(plot.left() + 95, plot.bottom() - 6), QPointF(plot.left() + 150, plot.top() + 6),
+                      plot.topRight());
         QPainterPath area = curve;
         area.lineTo(plot.bottomRight());
         area.closeSubpath();

@@ -4,8 +4,7 @@
 
 // Opaque backgrounds: the dialogs', the learning card and the dimmed overlay's. Dialogs stretch
 // them a little (320 wide to 326), so they hold no circles or text that would show it.
-namespace skin
-{
+namespace skin {
 QImage LearningCard();
 QImage AboutBackground();
 QImage ConnectBackground();

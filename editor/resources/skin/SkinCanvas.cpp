@@ -4,8 +4,7 @@
 
 #include <array>
 
-namespace skin
-{
+namespace skin {
 QColor MemoryColour(int memory)
 {
     static const std::array<QColor, 5> colours{
@@ -18,8 +17,7 @@ QColor MemoryColour(int memory)
     return colours.at(static_cast<std::size_t>(memory));
 }
 
-namespace
-{
+namespace {
 int g_scale = 1;
 }
 

@@ -9,8 +9,7 @@
 #include <functional>
 
 // The palette of the skin; docs/skin.md explains where each colour goes.
-namespace skin
-{
+namespace skin {
 inline const QColor kAccent{0x00, 0x99, 0xFF};
 inline const QColor kAccentLight{0x33, 0xB1, 0xFF};
 inline const QColor kAccentDark{0x00, 0x7A, 0xD6};

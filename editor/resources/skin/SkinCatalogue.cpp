@@ -5,10 +5,8 @@
 #include "SkinFrames.h"
 #include "SkinPictures.h"
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 std::vector<Entry> Build()
 {
     std::vector<Entry> c;
@@ -52,8 +50,7 @@ std::vector<Entry> Build()
     add(1047, {501, 25}, 3, "MIDI: route from the computer",
         [] { return RoutingSwitch(Icon::Computer, QStringLiteral("From PC")); });
     add(1048, {75, 75}, 1, "MIDI: MIDI OUT", [] { return Destination(Icon::MidiPort, QStringLiteral("MIDI OUT")); });
-    add(1049, {75, 75}, 1, "MIDI: USB MIDI OUT",
-        [] { return Destination(Icon::Usb, QStringLiteral("USB MIDI OUT")); });
+    add(1049, {75, 75}, 1, "MIDI: USB MIDI OUT", [] { return Destination(Icon::Usb, QStringLiteral("USB MIDI OUT")); });
     add(1050, {80, 90}, 1, "MIDI: left pedal", [] { return Pedals(0); });
     add(1051, {80, 90}, 1, "MIDI: centre pedal", [] { return Pedals(1); });
     add(1052, {80, 90}, 1, "MIDI: right pedal", [] { return Pedals(2); });

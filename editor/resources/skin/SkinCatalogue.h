@@ -7,8 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace skin
-{
+namespace skin {
 // One image of the skin: its resource id, whole size, the frame count windows load it with
 // (1 for pictures and bitmaps), what it shows, and the code that draws it.
 struct Entry

@@ -4,18 +4,21 @@
 
 #include <QPainterPath>
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 const QSize kSquare{30, 30};
 
 void DarkTile(QPainter& p, const QRectF& r, int state)
 {
     const bool pressed = state == kActive;
     const bool hover = state == kHighlighted;
-    p.fillRect(r, Vertical(r, pressed ? kDarkPressedTop : hover ? kDarkHoverTop : kDarkTop,
-                           pressed ? kDarkPressedBottom : hover ? kDarkHoverBottom : kDarkBottom));
+    p.fillRect(r, Vertical(r,
+                           pressed ? kDarkPressedTop
+                           : hover ? kDarkHoverTop
+                                   : kDarkTop,
+                           pressed ? kDarkPressedBottom
+                           : hover ? kDarkHoverBottom
+                                   : kDarkBottom));
     if (pressed) {
         QLinearGradient shade(r.topLeft(), r.topLeft() + QPointF(0, 5));
         shade.setColorAt(0, QColor(0, 0, 0, 110));
@@ -194,8 +197,13 @@ QImage SpinArrow(bool up, QSize frame)
         const bool pressed = state == kActive;
         const bool hover = state == kHighlighted;
         p.setPen(QPen(kDarkEdge, 1));
-        p.setBrush(Vertical(body, pressed ? kDarkPressedTop : hover ? kDarkHoverTop : kDarkTop,
-                            pressed ? kDarkPressedBottom : hover ? kDarkHoverBottom : kDarkBottom));
+        p.setBrush(Vertical(body,
+                            pressed ? kDarkPressedTop
+                            : hover ? kDarkHoverTop
+                                    : kDarkTop,
+                            pressed ? kDarkPressedBottom
+                            : hover ? kDarkHoverBottom
+                                    : kDarkBottom));
         p.drawPath(shape);
         const QColor ink = pressed ? kAccentLight : hover ? QColor(Qt::white) : kIconOnDark;
         const QPointF c = body.center();
@@ -228,8 +236,10 @@ QImage RoutingSwitch(Icon source, const QString& label)
             p.drawRoundedRect(r.adjusted(4, 1, -1, -1), 5, 5);
         }
         // The wire from the destination picture on the left to the switch.
-        p.setPen(QPen(on ? kAccent : hover ? WithAlpha(kAccent, 0.6) : QColor(0xB4, 0xB4, 0xB4), 2, Qt::SolidLine,
-                      Qt::FlatCap));
+        p.setPen(QPen(on      ? kAccent
+                      : hover ? WithAlpha(kAccent, 0.6)
+                              : QColor(0xB4, 0xB4, 0xB4),
+                      2, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(0, y), QPointF(9, y));
         const QRectF track(9, y - 7, 30, 14);
         if (on) {

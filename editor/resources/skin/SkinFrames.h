@@ -6,10 +6,8 @@
 #include <QString>
 
 // Button strips. Frames run left to right: normal, active, highlighted, disabled.
-namespace skin
-{
-enum Frame
-{
+namespace skin {
+enum Frame {
     kNormal = 0,
     kActive = 1,
     kHighlighted = 2,

@@ -3,18 +3,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace skin
-{
-namespace
-{
+namespace skin {
+namespace {
 // Everything below is in design units: a 20 x 20 square.
 class IconPen
 {
 public:
-    IconPen(QPainter& painter, const QColor& colour, qreal width)
-        : m_painter(painter)
-        , m_colour(colour)
-        , m_width(width)
+    IconPen(QPainter& painter, const QColor& colour, qreal width) : m_painter(painter), m_colour(colour), m_width(width)
     {
         Stroke();
     }
@@ -423,36 +418,96 @@ void DrawIcon(QPainter& painter, Icon icon, const QRectF& box, const QColor& col
     IconPen pen(painter, colour, strokePixels / scale);
     QPainter& p = painter;
     switch (icon) {
-    case Icon::New: DrawNew(p, pen); break;
-    case Icon::Duplicate: DrawDuplicate(p, pen); break;
-    case Icon::Edit: DrawEdit(p, pen); break;
-    case Icon::Delete: DrawDelete(p, pen); break;
-    case Icon::DeletePoint: DrawDeletePoint(p, pen); break;
-    case Icon::Undo: DrawUndo(p, false); break;
-    case Icon::Redo: DrawUndo(p, true); break;
-    case Icon::Rename: DrawRename(p, pen); break;
-    case Icon::Back: DrawBack(p, pen); break;
-    case Icon::Reset: DrawReset(p, pen); break;
-    case Icon::Learn: DrawLearn(p, pen); break;
-    case Icon::Close: DrawClose(p, pen); break;
-    case Icon::Help: DrawHelp(p, pen); break;
-    case Icon::Previous: DrawChevron(p, true); break;
-    case Icon::Next: DrawChevron(p, false); break;
-    case Icon::TouchCurve: DrawTouchCurve(p, pen); break;
-    case Icon::Offset: DrawOffset(p, pen); break;
-    case Icon::Setting: DrawMidiPort(p, pen); break;
-    case Icon::Info: DrawInfo(p, pen); break;
-    case Icon::Sync: DrawSync(p, pen); break;
-    case Icon::Demo: DrawDemo(p, pen); break;
-    case Icon::Manual: DrawManual(p, pen); break;
-    case Icon::Lock: DrawLock(p, pen); break;
-    case Icon::Keyboard: DrawKeyboard(p, pen); break;
-    case Icon::MidiPort: DrawMidiPort(p, pen); break;
-    case Icon::Computer: DrawComputer(p, pen); break;
-    case Icon::Usb: DrawUsb(p, pen); break;
-    case Icon::Download: DrawDownload(p, pen); break;
-    case Icon::Power: DrawPower(p, pen); break;
-    case Icon::Swap: DrawSwap(p, pen); break;
+    case Icon::New:
+        DrawNew(p, pen);
+        break;
+    case Icon::Duplicate:
+        DrawDuplicate(p, pen);
+        break;
+    case Icon::Edit:
+        DrawEdit(p, pen);
+        break;
+    case Icon::Delete:
+        DrawDelete(p, pen);
+        break;
+    case Icon::DeletePoint:
+        DrawDeletePoint(p, pen);
+        break;
+    case Icon::Undo:
+        DrawUndo(p, false);
+        break;
+    case Icon::Redo:
+        DrawUndo(p, true);
+        break;
+    case Icon::Rename:
+        DrawRename(p, pen);
+        break;
+    case Icon::Back:
+        DrawBack(p, pen);
+        break;
+    case Icon::Reset:
+        DrawReset(p, pen);
+        break;
+    case Icon::Learn:
+        DrawLearn(p, pen);
+        break;
+    case Icon::Close:
+        DrawClose(p, pen);
+        break;
+    case Icon::Help:
+        DrawHelp(p, pen);
+        break;
+    case Icon::Previous:
+        DrawChevron(p, true);
+        break;
+    case Icon::Next:
+        DrawChevron(p, false);
+        break;
+    case Icon::TouchCurve:
+        DrawTouchCurve(p, pen);
+        break;
+    case Icon::Offset:
+        DrawOffset(p, pen);
+        break;
+    case Icon::Setting:
+        DrawMidiPort(p, pen);
+        break;
+    case Icon::Info:
+        DrawInfo(p, pen);
+        break;
+    case Icon::Sync:
+        DrawSync(p, pen);
+        break;
+    case Icon::Demo:
+        DrawDemo(p, pen);
+        break;
+    case Icon::Manual:
+        DrawManual(p, pen);
+        break;
+    case Icon::Lock:
+        DrawLock(p, pen);
+        break;
+    case Icon::Keyboard:
+        DrawKeyboard(p, pen);
+        break;
+    case Icon::MidiPort:
+        DrawMidiPort(p, pen);
+        break;
+    case Icon::Computer:
+        DrawComputer(p, pen);
+        break;
+    case Icon::Usb:
+        DrawUsb(p, pen);
+        break;
+    case Icon::Download:
+        DrawDownload(p, pen);
+        break;
+    case Icon::Power:
+        DrawPower(p, pen);
+        break;
+    case Icon::Swap:
+        DrawSwap(p, pen);
+        break;
     }
     painter.restore();
 }

@@ -5,12 +5,10 @@
 
 class QPainter;
 
-namespace skin
-{
+namespace skin {
 // Line icons on a 20 x 20 design grid, scaled into any square box. Strokes keep their width in
 // pixels whatever the scale, so small and large icons read with the same weight.
-enum class Icon
-{
+enum class Icon {
     New,
     Duplicate,
     Edit,

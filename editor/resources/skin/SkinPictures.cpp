@@ -4,8 +4,7 @@
 
 #include <QPainterPath>
 
-namespace skin
-{
+namespace skin {
 QImage PowerStrip()
 {
     return Strip(QSize(30, 30), 5, [](QPainter& p, const QRectF& r, int memory) {

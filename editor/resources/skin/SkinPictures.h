@@ -6,8 +6,7 @@
 #include <QString>
 
 // Pictures and the small pieces windows stretch: no states, except the power strip's five.
-namespace skin
-{
+namespace skin {
 //! Five power symbols, one per user memory, in the memories' colours (30 x 30 each).
 QImage PowerStrip();
 //! The head of a routing column: a connector and its name on a light card.

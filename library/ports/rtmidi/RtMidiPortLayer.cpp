@@ -130,8 +130,7 @@ RtMidi::Api automaticApi()
         try {
             RtMidiOut probe(RtMidi::LINUX_ALSA, "Tessarine");
             return RtMidi::LINUX_ALSA;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return RtMidi::UNIX_JACK;
 #else

@@ -6,8 +6,7 @@
 
 namespace tessarine {
 
-enum class RtMidiSystem
-{
+enum class RtMidiSystem {
     Automatic, // ALSA sequencer where it exists, else JACK; the platform's own system elsewhere
     Alsa,
     Jack,
