@@ -1,5 +1,5 @@
 #include "EdTextTable.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 
 #include <QTemporaryDir>
 

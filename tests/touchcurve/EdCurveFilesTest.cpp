@@ -1,7 +1,7 @@
 #include "EdCurveFiles.h"
 #include "EdArchive.h"
 #include "EdTouchCurveData.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
