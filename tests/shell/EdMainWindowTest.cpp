@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -523,6 +524,17 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
     EXPECT_EQ(entries, (QStringList{"Save memory 1...", "Load into memory 1...", "Copy memory 1 to", "",
                                     "Back up all memories...", "Restore all memories..."}));
     ASSERT_NE(copyTo4, nullptr);
+    if (const QString dir = qEnvironmentVariable("TOVIN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        // The menu as it opens over the footer, for people to look at.
+        menu->popup(frame->mapToGlobal(frame->GetFooterWnd()->geometry().topLeft() + QPoint(230, -150)));
+        QTest::qWait(50);
+        QImage shot = frame->grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(frame->mapFromGlobal(menu->pos()), menu->grab());
+        painter.end();
+        shot.save(dir + QStringLiteral("/footer-memory-menu.png"));
+        menu->hide();
+    }
     copyTo4->trigger();
     EdSetMessageBoxFunction(previous);
 
