@@ -1,5 +1,6 @@
 #include "EdOffsetGraphPainter.h"
 
+#include "EdAliasedFills.h"
 #include "EdKeyOffset.h"
 #include "EdOffsetData.h"
 #include "EdUiFont.h"
@@ -86,23 +87,6 @@ QRect PixelRect(const QRectF& rect)
     return QRect(left, top, right - left, bottom - top);
 }
 
-class AliasedFills
-{
-public:
-    explicit AliasedFills(QPainter& painter)
-        : m_painter(painter), m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
-    {
-        m_painter.setRenderHint(QPainter::Antialiasing, false);
-    }
-    ~AliasedFills() { m_painter.setRenderHint(QPainter::Antialiasing, m_antialiased); }
-    AliasedFills(const AliasedFills&) = delete;
-    AliasedFills& operator=(const AliasedFills&) = delete;
-
-private:
-    QPainter& m_painter;
-    bool m_antialiased;
-};
-
 } // namespace
 
 void CEdOffsetGraphPainter::DrawBackground(QPainter& painter, const QRect& client)
@@ -122,7 +106,7 @@ void CEdOffsetGraphPainter::DrawPlotBackdrop(QPainter& painter, const CEdOffsetP
     painter.fillRect(area, EdgeShade(area.topLeft(), area.bottomLeft()));
     painter.fillRect(area, DownShade(plot.Top(), plot.Bottom()));
 
-    AliasedFills aliased(painter);
+    CEdAliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
         if (EdIsBlackKey(key))
             painter.fillRect(PixelRect(plot.ColumnRect(key)), DownShade(plot.Top(), plot.Bottom()));
@@ -191,7 +175,7 @@ QRect CEdOffsetGraphPainter::EditPositionUpdateRect(QPoint panel)
 
 void CEdOffsetGraphPainter::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& plot, const EdKeyValues& held)
 {
-    AliasedFills aliased(painter);
+    CEdAliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
         if (held[static_cast<std::size_t>(key)])
             painter.fillRect(PixelRect(plot.ColumnRect(key)), kHeldFill);
@@ -202,7 +186,7 @@ void CEdOffsetGraphPainter::DrawBars(QPainter& painter, const CEdOffsetPlotGeome
                                      const EdKeyValues& selected, const EdKeyValues& workingValue,
                                      const EdKeyValues& group)
 {
-    AliasedFills aliased(painter);
+    CEdAliasedFills aliased(painter);
     for (int key = 0; key < CEdOffsetData::kKeyCount; ++key) {
         const auto k = static_cast<std::size_t>(key);
         const bool chosen = selected[k] || group[k];
@@ -223,7 +207,7 @@ void CEdOffsetGraphPainter::DrawCursor(QPainter& painter, const CEdOffsetPlotGeo
     const float y = static_cast<float>(mouse.y());
     {
         // One-pixel lines on the pointer's pixel row and column.
-        AliasedFills aliased(painter);
+        CEdAliasedFills aliased(painter);
         const QRect area = plot.Bounds();
         if (plot.Left() < x && x < plot.Right())
             painter.fillRect(QRect(mouse.x(), area.top(), 1, area.height()), kCrosshair);
@@ -241,7 +225,7 @@ void CEdOffsetGraphPainter::DrawCursor(QPainter& painter, const CEdOffsetPlotGeo
         boxY = y - 30.0f;
     const QRectF box = Box(boxX, boxY, 60.0f, 20.0f);
     {
-        AliasedFills aliased(painter);
+        CEdAliasedFills aliased(painter);
         painter.fillRect(PixelRect(box), kTipFill);
     }
     painter.setFont(Font(12));

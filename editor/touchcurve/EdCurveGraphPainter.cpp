@@ -1,5 +1,6 @@
 #include "EdCurveGraphPainter.h"
 
+#include "EdAliasedFills.h"
 #include "EdMulDiv.h"
 #include "EdUiFont.h"
 
@@ -92,25 +93,6 @@ bool IsPoint(int entry)
     return entry >= 0 && entry <= 127;
 }
 
-// Filled areas are solid spans (their sloped edge lies under the antialiased curve line): a
-// fraction of the cost of antialiased coverage over a large area.
-class AliasedFills
-{
-public:
-    explicit AliasedFills(QPainter& painter)
-        : m_painter(painter), m_antialiased(painter.testRenderHint(QPainter::Antialiasing))
-    {
-        m_painter.setRenderHint(QPainter::Antialiasing, false);
-    }
-    ~AliasedFills() { m_painter.setRenderHint(QPainter::Antialiasing, m_antialiased); }
-    AliasedFills(const AliasedFills&) = delete;
-    AliasedFills& operator=(const AliasedFills&) = delete;
-
-private:
-    QPainter& m_painter;
-    bool m_antialiased;
-};
-
 enum class Sprite { Point, Highlight, HighlightDelete };
 
 // A point drawn once per kind and pixel ratio, then copied: an 11 x 11 image whose centre pixel
@@ -184,7 +166,7 @@ void CEdCurveGraphPainter::DrawPlotBackdrop(QPainter& painter, const EdGraphRect
     painter.fillRect(area, down);
 
     {
-        const AliasedFills aliased(painter);
+        const CEdAliasedFills aliased(painter);
         for (const int in : kInLines)
             painter.fillRect(QRect(PixelOf(plot, in, 0).x(), area.top(), 1, area.height()), kGrid);
         for (const int out : kOutLines)
@@ -253,7 +235,7 @@ void CEdCurveGraphPainter::DrawCurve(QPainter& painter, const EdGraphRect& plot,
         area += pixels;
         area.append(QPoint(plot.right, plot.bottom));
         {
-            const AliasedFills aliased(painter);
+            const CEdAliasedFills aliased(painter);
             painter.setPen(Qt::NoPen);
             painter.setBrush(kAreaFill);
             painter.drawPolygon(area);
@@ -298,7 +280,7 @@ void CEdCurveGraphPainter::DrawVelocityHighlight(QPainter& painter, const EdGrap
     const QPoint end = PixelOf(plot, velocity, at);
     area.append(end);
     area.append(QPoint(end.x(), plot.bottom));
-    const AliasedFills aliased(painter);
+    const CEdAliasedFills aliased(painter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x00, 0xAA, 0xDD, alpha));
     painter.drawPolygon(area);
@@ -310,7 +292,7 @@ void CEdCurveGraphPainter::DrawCursor(QPainter& painter, const EdGraphRect& plot
     if (!area.contains(mouse))
         return;
     {
-        const AliasedFills aliased(painter);
+        const CEdAliasedFills aliased(painter);
         painter.fillRect(QRect(mouse.x(), area.top(), 1, area.height()), kCrosshair);
         painter.fillRect(QRect(area.left(), mouse.y(), area.width(), 1), kCrosshair);
     }
