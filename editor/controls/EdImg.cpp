@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -41,26 +43,66 @@ QImage CEdImg::Decode(const QString& path)
     return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage CEdImg::Skin(unsigned id, int scale)
+{
+    // Many controls share an image; decoding each once keeps start-up quick and the pixels
+    // shared. Resources never change, so a failed decode is remembered too. GUI thread only.
+    static QHash<QPair<unsigned, int>, QImage> cache;
+    const auto key = qMakePair(id, scale);
+    if (const auto found = cache.constFind(key); found != cache.cend())
+        return *found;
+    QImage image = Decode(ResourcePath(id, scale));
+    if (scale > 1 && !image.isNull())
+        image.setDevicePixelRatio(scale);
+    cache.insert(key, image);
+    return image;
+}
+
+QSize CEdImg::SkinSize(unsigned id, int scale)
+{
+    static QHash<QPair<unsigned, int>, QSize> sizes;
+    const auto key = qMakePair(id, scale);
+    if (const auto found = sizes.constFind(key); found != sizes.cend())
+        return *found;
+    // The header alone: the pixels wait until the image is drawn.
+    QImageReader reader(ResourcePath(id, scale), "PNG");
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    sizes.insert(key, size);
+    return size;
+}
+
 bool CEdImg::LoadFromResource(unsigned id)
 {
     EdInitSkinResources();
-    m_image = Decode(ResourcePath(id));
-    m_sharp = QImage();
-    if (m_image.isNull())
+    *this = CEdImg();
+    const QSize size = SkinSize(id, 1);
+    if (size.isEmpty())
         return false;
-    if (UseSharpImages()) {
-        QImage sharp = Decode(ResourcePath(id, 2));
-        // Only a true double of the scale-1 image may stand in for it.
-        if (sharp.size() == m_image.size() * 2) {
-            sharp.setDevicePixelRatio(2);
-            m_sharp = std::move(sharp);
-        }
-    }
+    m_id = id;
+    m_size = size;
+    // Only a true double of the scale-1 image may stand in for it.
+    m_useSharp = UseSharpImages() && SkinSize(id, 2) == size * 2;
     return true;
+}
+
+void CEdImg::Decoded() const
+{
+    if (m_decoded || m_id == 0)
+        return;
+    m_decoded = true;
+    m_image = Skin(m_id, 1);
+    if (m_useSharp)
+        m_sharp = Skin(m_id, 2);
+    // A header that promised more than the pixels hold.
+    if (m_image.size() != m_size || (m_useSharp && m_sharp.size() != m_size * 2)) {
+        m_image = QImage();
+        m_sharp = QImage();
+    }
 }
 
 void CEdImg::Draw(QPainter& painter, const QRect& dest, const QRect& src) const
 {
+    Decoded();
     if (m_image.isNull() || dest.isEmpty() || src.isEmpty())
         return;
     if (m_sharp.isNull()) {

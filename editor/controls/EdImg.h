@@ -8,7 +8,7 @@
 class QPainter;
 
 // A skin image from the program's resources (":/skin/<id>.png"), kept premultiplied so that
-// drawing is a single blend. On a screen with more than one pixel per unit the image drawn at
+// drawing is a single blend. Each image is decoded once and shared by every control showing it. On a screen with more than one pixel per unit the image drawn at
 // scale 2 (":/skin/<id>@2x.png") is drawn instead; sizes and source rectangles stay in scale-1
 // pixels.
 class CEdImg
@@ -25,17 +25,21 @@ public:
     //! than one pixel per unit. Takes effect at the next load.
     static void SetUseSharpImages(std::optional<bool> use);
 
-    bool IsNull() const { return m_image.isNull(); }
-    int GetWidth() const { return m_image.width(); }
-    int GetHeight() const { return m_image.height(); }
-    const QImage& GetImage() const { return m_image; }
-    //! The scale-2 image, or null when the scale-1 image is drawn.
-    const QImage& GetSharpImage() const { return m_sharp; }
-    void Destroy()
+    bool IsNull() const { return m_size.isEmpty(); }
+    int GetWidth() const { return m_size.width(); }
+    int GetHeight() const { return m_size.height(); }
+    const QImage& GetImage() const
     {
-        m_image = QImage();
-        m_sharp = QImage();
+        Decoded();
+        return m_image;
     }
+    //! The scale-2 image, or null when the scale-1 image is drawn.
+    const QImage& GetSharpImage() const
+    {
+        Decoded();
+        return m_sharp;
+    }
+    void Destroy() { *this = CEdImg(); }
 
     //! Draws the part src of the image into dest, blended with its alpha.
     void Draw(QPainter& painter, const QRect& dest, const QRect& src) const;
@@ -44,7 +48,16 @@ public:
 
 private:
     static QImage Decode(const QString& path);
+    static QImage Skin(unsigned id, int scale);
+    static QSize SkinSize(unsigned id, int scale);
+    // Pixels are decoded at the first draw, so windows that are built hidden cost only their
+    // images' sizes at start-up.
+    void Decoded() const;
 
-    QImage m_image;
-    QImage m_sharp;
+    unsigned m_id = 0;
+    QSize m_size;
+    bool m_useSharp = false;
+    mutable bool m_decoded = false;
+    mutable QImage m_image;
+    mutable QImage m_sharp;
 };

@@ -369,6 +369,27 @@ void CEdMainFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xEE, 0xEF, 0xF1));
+    if (!m_painted) {
+        m_painted = true;
+        // The children paint in this same pass; the action runs once it is on the screen.
+        if (m_afterFirstPaint)
+            QTimer::singleShot(0, this, &CEdMainFrame::RunFirstPaintAction);
+    }
+}
+
+void CEdMainFrame::RunAfterFirstPaint(std::function<void()> action)
+{
+    m_afterFirstPaint = std::move(action);
+    if (m_painted)
+        QTimer::singleShot(0, this, &CEdMainFrame::RunFirstPaintAction);
+    else
+        QTimer::singleShot(kFirstPaintGraceMs, this, &CEdMainFrame::RunFirstPaintAction);
+}
+
+void CEdMainFrame::RunFirstPaintAction()
+{
+    if (auto action = std::exchange(m_afterFirstPaint, nullptr))
+        action();
 }
 
 void CEdMainFrame::closeEvent(QCloseEvent* event)

@@ -112,6 +112,12 @@ public:
 
     const tagTESSARINETARGET* GetInputTarget() const { return m_link.GetInputTarget(); }
 
+    // Runs action once the window has been painted for the first time (or after
+    // kFirstPaintGraceMs, for a window that is never exposed), so the user sees the window
+    // before any dialog over it.
+    void RunAfterFirstPaint(std::function<void()> action);
+    static constexpr int kFirstPaintGraceMs = 1000;
+
 signals:
     // The synchronisation dialog has just shown its result.
     void SynchronisationResultShown(QDialog* dialog);
@@ -144,6 +150,7 @@ private:
     void SaveOnExit();
     void UpdateTitle();
     void CreateChildWindows();
+    void RunFirstPaintAction();
 
     CEdDocument& m_document;
     CEdTextTable m_textTable;
@@ -161,6 +168,8 @@ private:
     bool m_checkUpdate = true;
     std::array<NoteReceiver, 4> m_noteReceivers;
     bool m_shutDown = false;
+    std::function<void()> m_afterFirstPaint;
+    bool m_painted = false;
 };
 
 // The class the program creates: a fixed-size window without menu or maximise button.

@@ -174,8 +174,8 @@ bool CTovinApp::InitInstance()
     m_frame->LoadUpdateSetting();
     m_frame->show();
 
-    // After the window is up: synchronise, or ask for the instrument.
-    QTimer::singleShot(0, m_frame.get(), [this] {
+    // After the window is on the screen: synchronise, or ask for the instrument.
+    m_frame->RunAfterFirstPaint([this] {
         if (m_frame->IsConnected())
             m_frame->StartSynchronisation();
         else
