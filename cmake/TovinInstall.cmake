@@ -34,6 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 # The font the skin is drawn with, and the platform plugins beyond X11 (offscreen, Wayland).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# libcurl is opened at run time (editor/update/EdCurlLibrary.h), so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libcurl4 | libcurl3-gnutls")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, qt6-wayland")
 include(CPack)

@@ -2,22 +2,16 @@
 
 #include <QSaveFile>
 
-#include <curl/curl.h>
+#include "EdCurlLibrary.h"
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 
 namespace {
 
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Transfer
 {
+    const EdCurlApi* api = nullptr;
     CURL* curl = nullptr;
     qint64 maxBytes = 0;
     qint64 received = 0;
@@ -30,7 +24,7 @@ size_t OnData(char* data, size_t size, size_t count, void* context)
     auto& transfer = *static_cast<Transfer*>(context);
     const size_t bytes = size * count;
     long status = 0;
-    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
+    transfer.api->easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
     // An error page is never taken for the file.
     if (status != 200 || transfer.received + static_cast<qint64>(bytes) > transfer.maxBytes ||
         !transfer.sink(data, static_cast<qint64>(bytes))) {
@@ -49,42 +43,45 @@ long Seconds(int ms)
 // Runs the request; true when status 200 arrived with its whole body.
 bool Perform(const QString& url, const EdHttpLimits& limits, Transfer& transfer, long& status)
 {
-    InitialiseCurlOnce();
-    CURL* curl = curl_easy_init();
+    const EdCurlApi* api = EdCurl();
+    if (!api)
+        return false;
+    CURL* curl = api->easy_init();
     if (!curl)
         return false;
+    transfer.api = api;
     transfer.curl = curl;
     transfer.maxBytes = limits.maxBytes;
     const QByteArray address = url.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(limits.stallTimeoutMs));
+    api->easy_setopt(curl, CURLOPT_URL, address.constData());
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+    api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(limits.stallTimeoutMs));
     if (limits.totalTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+        api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+    api->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     // Always a fresh answer, never a cached one.
-    curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_slist* headers = api->slist_append(nullptr, "Cache-Control: no-cache");
+    headers = api->slist_append(headers, "Pragma: no-cache");
+    api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     // The loopback address is never sent through a proxy.
     if (url.startsWith(QLatin1String("http://127.0.0.1")))
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        api->easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
+    api->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = api->easy_perform(curl);
     status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t announced = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api->easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    api->slist_free_all(headers);
+    api->easy_cleanup(curl);
     if (result != CURLE_OK || transfer.refused || status != 200)
         return false;
     return announced < 0 || announced == transfer.received;
