@@ -7,6 +7,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTextOption>
 
 namespace {
@@ -113,8 +115,10 @@ QRect EdCurveTileNameField(const QRect& tile)
     return QRect(QPoint(tile.left() + 3, tile.top() + 3), QPoint(tile.left() + 148 - 1, tile.top() + 23 - 1));
 }
 
-void EdDrawCurveTile(QPainter& painter, const QRect& tile, const CEdTouchCurveData& curve,
-                     const CEdCurveTileState& state, const CEdImg& readOnlyMarker)
+namespace {
+
+void DrawTile(QPainter& painter, const QRect& tile, const CEdTouchCurveData& curve, const CEdCurveTileState& state,
+              const CEdImg& readOnlyMarker)
 {
     painter.save();
     if (state.chosen)
@@ -153,4 +157,42 @@ void EdDrawCurveTile(QPainter& painter, const QRect& tile, const CEdTouchCurveDa
     if (!state.chosen)
         painter.fillRect(tile, QColor(0, 0, 0, 68));
     painter.restore();
+}
+
+// Everything a tile's pixels depend on.
+QString TileKey(const QSize& size, qreal ratio, QPainter::RenderHints hints, const CEdTouchCurveData& curve,
+                const CEdCurveTileState& state, const CEdImg& readOnlyMarker)
+{
+    QByteArray key("curve-tile:");
+    const auto& points = curve.Points();
+    key.append(reinterpret_cast<const char*>(points.data()), static_cast<qsizetype>(sizeof(points)));
+    key.append(curve.GetName().toUtf8());
+    key.append(QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + '@' +
+               QByteArray::number(ratio) + '/' + QByteArray::number(static_cast<int>(hints)) + '/' +
+               QByteArray::number(int(state.chosen) | int(state.hovered) << 1 | int(state.editable) << 2) + '/' +
+               QByteArray::number(readOnlyMarker.GetImage().cacheKey()));
+    return QString::fromLatin1(key.toHex());
+}
+
+} // namespace
+
+void EdDrawCurveTile(QPainter& painter, const QRect& tile, const CEdTouchCurveData& curve,
+                     const CEdCurveTileState& state, const CEdImg& readOnlyMarker)
+{
+    // A tile is a few thousand antialiased shapes and changes only with its curve or its state,
+    // so it is drawn once into a pixmap and copied on every later repaint.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = TileKey(tile.size(), ratio, painter.renderHints(), curve, state, readOnlyMarker);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(tile.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter cached(&pixmap);
+        cached.setRenderHints(painter.renderHints());
+        DrawTile(cached, QRect(QPoint(0, 0), tile.size()), curve, state, readOnlyMarker);
+        cached.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(tile.topLeft(), pixmap);
 }
