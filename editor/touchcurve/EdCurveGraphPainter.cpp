@@ -240,13 +240,15 @@ void CEdCurveGraphPainter::DrawCurve(QPainter& painter, const EdGraphRect& plot,
             painter.setBrush(kAreaFill);
             painter.drawPolygon(area);
         }
-        QPolygonF line;
-        line.reserve(pixels.size());
-        for (const QPoint& p : pixels)
-            line.append(Centre(p));
+        // Separate flat-capped segments take the raster engine's wide-line path, several times
+        // cheaper than stroking a joined polyline; every joint is under a point's sprite anyway.
+        QList<QLineF> segments;
+        segments.reserve(pixels.size());
+        for (qsizetype i = 1; i < pixels.size(); ++i)
+            segments.append(QLineF(Centre(pixels[i - 1]), Centre(pixels[i])));
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(line);
+        painter.setPen(QPen(kAccent, 3, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLines(segments);
         for (const QPoint& p : pixels)
             DrawSprite(painter, p, Sprite::Point);
     }

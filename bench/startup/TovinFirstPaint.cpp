@@ -1,0 +1,16 @@
+// The editor's own start, as main.cpp does it, ending at the main window's first paint.
+#include "EdMainFrame.h"
+#include "FirstPaintProbe.h"
+#include "TovinApp.h"
+#include "TovinSimulator.h"
+
+int main(int argc, char** argv)
+{
+    CTovinApp app(argc, argv, TovinStartSimulatedInstrument);
+    if (const auto code = app.CommandLineExitCode())
+        return *code;
+    InstallFirstPaintProbe([](QObject* watched) { return qobject_cast<CEdMainFrame*>(watched) != nullptr; });
+    if (!app.InitInstance())
+        return app.NotStartedExitCode();
+    return CTovinApp::exec();
+}
