@@ -438,3 +438,36 @@ TEST_F(MainFrame, InformationButtonAndCtrlIOpenTheAboutDialogWithTheInstrumentsV
 }
 
 } // namespace
+
+// The first dialog must not cover a window the user has not seen yet.
+TEST_F(MainFrame, TheFirstDialogWaitsForTheWindowsFirstPaint)
+{
+    MakeFrame();
+    int paints = 0;
+    int paintsWhenRun = -1;
+    struct PaintCounter : QObject
+    {
+        int& count;
+        explicit PaintCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    frame->installEventFilter(&counter);
+    frame->RunAfterFirstPaint([&] { paintsWhenRun = paints; });
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paintsWhenRun >= 0; }, 5000));
+    EXPECT_GE(paintsWhenRun, 1);
+    frame->removeEventFilter(&counter);
+}
+
+TEST_F(MainFrame, AWindowNeverPaintedStillRunsItsFirstDialog)
+{
+    MakeFrame();
+    bool ran = false;
+    frame->RunAfterFirstPaint([&] { ran = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, CEdMainFrame::kFirstPaintGraceMs * 5));
+    EXPECT_FALSE(frame->isVisible());
+}
