@@ -483,8 +483,7 @@ void CAboutDlg::paintEvent(QPaintEvent* event)
     DrawRow(p, QRect(0, 0, w, kRowHeight), QStringLiteral("Editor"), m_editorVersion, m_editorStatus, -1);
     DrawRow(p, QRect(0, kRowHeight, w, kRowHeight), QStringLiteral("QJX1"), m_host.GetFirmwareVersion(),
             m_firmwareStatus, percentage);
-    DrawRow(p, QRect(0, 2 * kRowHeight, w, kRowHeight), QStringLiteral("Driver"), m_driverVersion, m_driverStatus,
-            -1);
+    DrawRow(p, QRect(0, 2 * kRowHeight, w, kRowHeight), QStringLiteral("Driver"), m_driverVersion, m_driverStatus, -1);
     if (percentage >= 0)
         DrawProgressBar(p, percentage);
 

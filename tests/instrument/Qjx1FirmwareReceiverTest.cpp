@@ -106,9 +106,9 @@ TEST(Qjx1Firmware, AWholeImageAtThePaceIsInstalledAndReportsItsVersion)
     sum &= 0xFFFF;
     ASSERT_EQ(fed.answers.size(), 2u);
     EXPECT_EQ(fed.answers[0], (Bytes{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x35, 0x01, 0x05, 0xF7}));
-    EXPECT_EQ(fed.answers[1], (Bytes{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x36, static_cast<std::uint8_t>(sum & 0x7F),
-                                     static_cast<std::uint8_t>(sum >> 7 & 0x7F), static_cast<std::uint8_t>(sum >> 14),
-                                     0xF7}));
+    EXPECT_EQ(fed.answers[1],
+              (Bytes{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x36, static_cast<std::uint8_t>(sum & 0x7F),
+                     static_cast<std::uint8_t>(sum >> 7 & 0x7F), static_cast<std::uint8_t>(sum >> 14), 0xF7}));
     EXPECT_EQ(fed.answeredAt[0], stream.size() - 1);
     EXPECT_EQ(fed.answeredAt[1], stream.size() - 1);
     EXPECT_EQ(instrument.State().firmwareMinor, 5);
