@@ -195,8 +195,10 @@ void CAboutDlg::PlaceControls()
 
 CEdImgPicture* CAboutDlg::Picture(int id) const
 {
-    if (id >= 2084 && id <= 2086)
-        return m_separators[id - 2084];
+    // The separators are numbered down the rows, the firmware row's in the middle.
+    const int separator = id - kFirmwareSeparatorId + 1;
+    if (separator >= 0 && separator < 3)
+        return m_separators[separator];
     return id == kWarningPictureId ? m_warning : nullptr;
 }
 
@@ -343,7 +345,7 @@ void CAboutDlg::OnProgressTimer()
 void CAboutDlg::ShowProgressPictures()
 {
     const bool running = IsFirmwareUpdateRunning();
-    m_separators[1]->setVisible(!running);
+    Picture(kFirmwareSeparatorId)->setVisible(!running);
     m_warning->setVisible(running && m_firmware && m_firmware->IsWarningPeriod());
 }
 
