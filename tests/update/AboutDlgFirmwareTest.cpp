@@ -357,6 +357,22 @@ TEST_F(AboutDlgFirmware, ASongEndOfZeroEndsAtTheFirstTick)
     EXPECT_EQ(FirmwareReceived(), Expected(atOnce));
 }
 
+TEST_F(AboutDlgFirmware, TheTextTablesTextsReachTheFirmwareRow)
+{
+    Serve(ReadAll(kAtOnceFile));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QStringList texts = CAboutDlg::DefaultTexts();
+    texts[CAboutDlg::Installing] = QStringLiteral("Wird installiert...");
+    texts[CAboutDlg::UpToDate] = QStringLiteral("Ihre Software ist aktuell");
+    m_dialog->SetTexts(texts);
+    PressUpdate();
+    ASSERT_TRUE(m_dialog->IsFirmwareUpdateRunning());
+    EXPECT_EQ(Status(), texts[CAboutDlg::Installing]);
+    ASSERT_TRUE(WaitForPlaybackEnd());
+    m_dialog->OnProgressTimer();
+    EXPECT_EQ(Status(), texts[CAboutDlg::UpToDate]);
+}
+
 TEST_F(AboutDlgFirmware, AnUpdateThatCannotStartPlaysNothingAndStaysInstalling)
 {
     const struct
