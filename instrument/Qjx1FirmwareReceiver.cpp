@@ -28,6 +28,7 @@ std::vector<Qjx1Bytes> Qjx1FirmwareReceiver::Receive(const Qjx1Bytes& m, std::in
         m_status = Status::Receiving;
         m_nextBlock = 0;
         m_blockCount = 0;
+        m_imageSum = 0;
     }
     const Qjx1FirmwareMessage* previous = m_messages.empty() ? nullptr : &m_messages.back();
     if (previous) {
@@ -62,8 +63,12 @@ std::vector<Qjx1Bytes> Qjx1FirmwareReceiver::Receive(const Qjx1Bytes& m, std::in
             Fault("block " + Number(index) + " fails its check", answer);
         else if (index >= m_blockCount)
             Fault("block " + Number(index) + " beyond the " + Number(m_blockCount) + " announced", answer);
-        else
+        else {
             ++m_nextBlock;
+            // The image's own bytes: after the index, before the block's check byte.
+            m_imageSum = static_cast<std::uint16_t>(
+                std::accumulate(m.begin() + 9, m.end() - 2, static_cast<unsigned>(m_imageSum)));
+        }
     } else if (command == firmware::kEnd) {
         if (m.size() != kEndLength)
             Fault("an end of " + Number(static_cast<std::int64_t>(m.size())) + " bytes", answer);
@@ -79,7 +84,10 @@ std::vector<Qjx1Bytes> Qjx1FirmwareReceiver::Receive(const Qjx1Bytes& m, std::in
         m_status = Status::Installed;
         state.firmwareMajor = m_major;
         state.firmwareMinor = m_minor;
+        state.checkSum = m_imageSum;
+        // As after a restart: the version, then the check sum that confirms it to the editor.
         answer.push_back(qjx1::FirmwareVersionReport(m_major, m_minor));
+        answer.push_back(qjx1::CheckSumReport(m_imageSum));
     }
     return answer;
 }

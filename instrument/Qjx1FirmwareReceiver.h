@@ -20,7 +20,8 @@ struct Qjx1FirmwareMessage
 // message of the stream and checks that the image comes whole, in order, and no faster than it
 // can write it away: after a message of n bytes it needs n milliseconds before the next one. The
 // first fault refuses the image with 23/7D; the rest of the stream is still kept. A whole image
-// is installed: the state takes its version and the instrument reports it with 10/35.
+// is installed: the state takes its version and the image's check sum (the 16-bit sum of its
+// data bytes), and the instrument reports both with 10/35 and 10/36, as it does after a restart.
 class Qjx1FirmwareReceiver
 {
 public:
@@ -51,4 +52,5 @@ private:
     int m_minor = 0;
     int m_blockCount = 0;
     int m_nextBlock = 0;
+    std::uint16_t m_imageSum = 0;
 };

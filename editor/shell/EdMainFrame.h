@@ -84,8 +84,8 @@ public:
     void SetDeviceReady(bool ready) { m_link.Session().SetDeviceReady(ready); }
     int GetSyncState() const { return m_link.GetSyncState(); }
     void ResetSyncState() { m_link.ResetSyncState(); }
-    bool IsFirmwareUpdateDone() const { return m_link.IsFirmwareUpdateDone(); }
-    void SetFirmwareUpdateDone(bool done) { m_link.SetFirmwareUpdateDone(done); }
+    bool IsFirmwareUpdateDone() const override { return m_link.IsFirmwareUpdateDone(); }
+    void SetFirmwareUpdateDone(bool done) override { m_link.SetFirmwareUpdateDone(done); }
     bool IsFirmwareUpdateAvailable() const { return m_updates.IsFirmwareUpdateAvailable(); }
     bool IsVersionReceived() const { return m_link.Session().IsVersionReceived(); }
     QString GetFirmwareVersion() const override { return m_link.GetFirmwareVersion(); }

@@ -4,9 +4,11 @@
 
 #include "3PMemDC.h"
 #include "EdAboutHost.h"
+#include "EdFirmwareUpdate.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdMessageBox.h"
+#include "EdMulDiv.h"
 #include "EdShellOpen.h"
 #include "EdUiFont.h"
 #include "EdUpdateDownload.h"
@@ -28,7 +30,10 @@ constexpr unsigned kManualImage = 1059;
 constexpr unsigned kCheckBoxImage = 1060;
 constexpr unsigned kSeparatorImage = 1061;
 constexpr unsigned kWarningImage = 1063;
+constexpr unsigned kProgressFillImage = 1093;
+constexpr unsigned kProgressTrackImage = 1094;
 constexpr unsigned kBackgroundImage = 1095;
+constexpr int kTickMs = 100;
 constexpr int kRowHeight = 46;
 constexpr int kFooterBottom = 180;
 constexpr int kCheckBoxY = 186;
@@ -57,6 +62,8 @@ CAboutDlg::CAboutDlg(IEdAboutHost& host, QWidget* parent)
     setWindowTitle(QStringLiteral("QJX Editor"));
     setFixedSize(kWidth, kHeight);
     m_background.LoadFromResource(kBackgroundImage);
+    m_progressFill.LoadFromResource(kProgressFillImage);
+    m_progressTrack.LoadFromResource(kProgressTrackImage);
 
     CEdUpdateState& updates = m_host.UpdateState();
     m_editorVersion = updates.Versions().GetProgramVersion();
@@ -74,13 +81,16 @@ CAboutDlg::CAboutDlg(IEdAboutHost& host, QWidget* parent)
         m_elapsed = -100;
         m_armCount = 0;
         m_lastStep = 0;
-        m_checkTimer.start(100, this);
+        m_checkTimer.start(kTickMs, this);
         updates.SetUpdateCheckDone(true);
     }
+    if (updates.IsFirmwareUpdateAvailable())
+        m_firmware = std::make_unique<CEdFirmwareUpdate>(m_host);
 }
 
 CAboutDlg::~CAboutDlg()
 {
+    EndFirmwareUpdate();
     if (!m_closed)
         m_host.SetCheckUpdate(m_checkBoxState);
 }
@@ -88,11 +98,22 @@ CAboutDlg::~CAboutDlg()
 void CAboutDlg::done(int result)
 {
     m_checkTimer.stop();
+    // Closing in any state ends the update: the sequencer must not go on playing from a manager
+    // that is about to be destroyed.
+    EndFirmwareUpdate();
     if (!m_closed) {
         m_closed = true;
         m_host.SetCheckUpdate(m_checkBoxState);
     }
     QDialog::done(result);
+}
+
+void CAboutDlg::EndFirmwareUpdate()
+{
+    if (m_firmware)
+        m_firmware->Stop();
+    m_firmware.reset();
+    StopProgressTimer();
 }
 
 void CAboutDlg::SetTexts(const QStringList& texts)
@@ -103,6 +124,14 @@ void CAboutDlg::SetTexts(const QStringList& texts)
             *status = texts.value(UpdateAvailable);
     for (int i = 0; i < m_texts.size() && i < texts.size(); ++i)
         m_texts[i] = texts[i];
+    if (m_firmware) {
+        CEdFirmwareUpdate::Texts firmwareTexts;
+        firmwareTexts.installing = m_texts[Installing];
+        firmwareTexts.upToDate = m_texts[UpToDate];
+        firmwareTexts.failed = m_texts[Failed];
+        firmwareTexts.doNotTurnOff = kDoNotTurnOff;
+        m_firmware->SetTexts(firmwareTexts);
+    }
     update();
 }
 
@@ -162,6 +191,15 @@ void CAboutDlg::PlaceControls()
     m_warning->move(w - 40 - m_warning->width(), 54);
     m_manualButton->move(0, kFooterBottom - m_manualButton->height());
     m_checkBox->move(w - kCheckBoxRightMargin - m_checkBox->width(), kCheckBoxY);
+}
+
+CEdImgPicture* CAboutDlg::Picture(int id) const
+{
+    // The separators are numbered down the rows, the firmware row's in the middle.
+    const int separator = id - kFirmwareSeparatorId + 1;
+    if (separator >= 0 && separator < 3)
+        return m_separators[separator];
+    return id == kWarningPictureId ? m_warning : nullptr;
 }
 
 CEdImgButton* CAboutDlg::Button(int id) const
@@ -247,7 +285,73 @@ bool CAboutDlg::StartDriverUpdate()
 
 bool CAboutDlg::StartFirmwareUpdate()
 {
-    return false;
+    if (!m_firmware)
+        return false;
+    const QString url = m_host.UpdateState().GetFirmwareUpdateUrl();
+    if (url.isEmpty())
+        return false;
+    QString path;
+    // The dialog may have closed while the download ran.
+    if (!EdDownloadFile(url, path, m_downloadLimits) || !m_firmware)
+        return false;
+    // The instrument must be ready, the file must load; then it plays.
+    if (!m_firmware->Start(path))
+        return false;
+    m_firmwareButton->hide();
+    StartProgressTimer();
+    return true;
+}
+
+void CAboutDlg::StartProgressTimer()
+{
+    m_progressTimer.stop();
+    if (!m_firmware)
+        return;
+    // The engine counts its periods from the start of the playback; the row's colour follows.
+    if (!m_firmware->IsProgressRunning())
+        m_firmware->StartProgress();
+    m_elapsed = m_firmware->GetElapsedMs();
+    m_firmwareStatus = m_firmware->GetStatus();
+    ShowProgressPictures();
+    update();
+    m_progressTimer.start(kTickMs, this);
+}
+
+void CAboutDlg::StopProgressTimer()
+{
+    m_progressTimer.stop();
+    if (m_firmware)
+        m_firmware->StopProgress();
+    ShowProgressPictures();
+    update();
+}
+
+void CAboutDlg::OnProgressTimer()
+{
+    if (!m_progressTimer.isActive() || !m_firmware)
+        return;
+    m_elapsed += kTickMs;
+    const CEdFirmwareUpdate::TickResult result = m_firmware->Tick();
+    m_firmwareStatus = m_firmware->GetStatus();
+    if (result.stopped) {
+        StopProgressTimer();
+        return;
+    }
+    ShowProgressPictures();
+    // The status, the percentage and the bar under the row.
+    update(QRect(0, kRowHeight, width(), kProgressBarY + kProgressBarHeight - kRowHeight));
+}
+
+void CAboutDlg::ShowProgressPictures()
+{
+    const bool running = IsFirmwareUpdateRunning();
+    Picture(kFirmwareSeparatorId)->setVisible(!running);
+    m_warning->setVisible(running && m_firmware && m_firmware->IsWarningPeriod());
+}
+
+int CAboutDlg::GetFirmwarePercentage() const
+{
+    return IsFirmwareUpdateRunning() && m_firmware ? m_firmware->GetPercentage() : -1;
 }
 
 void CAboutDlg::OnManual()
@@ -278,6 +382,8 @@ void CAboutDlg::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_checkTimer.timerId())
         OnCheckTimer();
+    else if (event->timerId() == m_progressTimer.timerId())
+        OnProgressTimer();
     else
         QDialog::timerEvent(event);
 }
@@ -286,7 +392,7 @@ void CAboutDlg::OnCheckTimer()
 {
     if (!m_checkTimer.isActive())
         return;
-    m_elapsed += 100;
+    m_elapsed += kTickMs;
     if (!m_armed) {
         if (m_host.GetCheckUpdate() || m_elapsed > 100) {
             if (m_armCount > 500)
@@ -344,7 +450,7 @@ void CAboutDlg::keyReleaseEvent(QKeyEvent* event)
 }
 
 void CAboutDlg::DrawRow(QPainter& p, const QRect& row, const QString& label, const QString& version,
-                        const QString& status) const
+                        const QString& status, int percentage) const
 {
     const int w = row.width();
     const int h = row.height();
@@ -353,10 +459,15 @@ void CAboutDlg::DrawRow(QPainter& p, const QRect& row, const QString& label, con
     p.setFont(EdUiFontPixels(12));
     p.drawText(labelBox, Qt::AlignLeft | Qt::AlignTop, label);
     p.setFont(EdUiFontPixels(10));
-    p.drawText(QRect(labelBox.left(), labelBox.bottom() + 1, w / 4 + 40, h / 2), Qt::AlignLeft | Qt::AlignTop,
+    const int versionTop = labelBox.bottom() + 1;
+    p.drawText(QRect(labelBox.left(), versionTop, w / 4 + 40, h / 2), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("version ") + version);
+    if (percentage >= 0)
+        p.drawText(QRect(row.right() + 1 - 6 - w / 4, versionTop, w / 4, h / 2), Qt::AlignRight | Qt::AlignTop,
+                   QString::asprintf("%d", percentage) + QLatin1Char('%'));
     // The status blinks red every other two seconds while a timer runs.
-    p.setPen((m_elapsed / 2000) % 2 == 0 ? QColor(Qt::black) : QColor::fromRgba(0xFFFF0000));
+    const qint32 elapsed = IsFirmwareUpdateRunning() && m_firmware ? m_firmware->GetElapsedMs() : m_elapsed;
+    p.setPen((elapsed / 2000) % 2 == 0 ? QColor(Qt::black) : QColor::fromRgba(0xFFFF0000));
     p.setFont(EdUiFontPixels(12));
     p.drawText(QRect(row.left() + 8 + w / 4 + 8, row.top() + 14, w / 2, h - 14), Qt::AlignLeft | Qt::AlignTop, status);
 }
@@ -370,10 +481,13 @@ void CAboutDlg::paintEvent(QPaintEvent* event)
     if (!m_background.IsNull())
         m_background.Draw(p, rect(), QRect(0, 0, m_background.GetWidth(), m_background.GetHeight()));
     const int w = width();
-    DrawRow(p, QRect(0, 0, w, kRowHeight), QStringLiteral("Editor"), m_editorVersion, m_editorStatus);
+    const int percentage = GetFirmwarePercentage();
+    DrawRow(p, QRect(0, 0, w, kRowHeight), QStringLiteral("Editor"), m_editorVersion, m_editorStatus, -1);
     DrawRow(p, QRect(0, kRowHeight, w, kRowHeight), QStringLiteral("QJX1"), m_host.GetFirmwareVersion(),
-            m_firmwareStatus);
-    DrawRow(p, QRect(0, 2 * kRowHeight, w, kRowHeight), QStringLiteral("Driver"), m_driverVersion, m_driverStatus);
+            m_firmwareStatus, percentage);
+    DrawRow(p, QRect(0, 2 * kRowHeight, w, kRowHeight), QStringLiteral("Driver"), m_driverVersion, m_driverStatus, -1);
+    if (percentage >= 0)
+        DrawProgressBar(p, percentage);
 
     const QRect footer(0, 3 * kRowHeight, w, kFooterBottom - 3 * kRowHeight);
     const int third = footer.height() / 3;
@@ -389,4 +503,16 @@ void CAboutDlg::paintEvent(QPaintEvent* event)
     const QRect box = m_checkBox->geometry();
     p.drawText(QRect(0, box.top() - 10, box.left() - 4, box.height() + 10), Qt::AlignRight | Qt::AlignBottom,
                m_texts[CheckBoxLabel]);
+}
+
+void CAboutDlg::DrawProgressBar(QPainter& p, int percentage) const
+{
+    const int w = width();
+    const int filled = std::clamp(MulDiv(w, percentage, 100), 0, w);
+    if (!m_progressFill.IsNull() && filled > 0)
+        m_progressFill.Draw(p, QRect(0, kProgressBarY, filled, kProgressBarHeight),
+                            QRect(0, 0, m_progressFill.GetWidth(), m_progressFill.GetHeight()));
+    if (!m_progressTrack.IsNull() && filled < w)
+        m_progressTrack.Draw(p, QRect(filled, kProgressTrackY, w - filled, 1),
+                             QRect(0, 0, m_progressTrack.GetWidth(), m_progressTrack.GetHeight()));
 }

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
+class CEdFirmwareUpdate;
 class CEdImgButton;
 class CEdImgPicture;
 class IEdAboutHost;
@@ -14,6 +17,9 @@ class IEdAboutHost;
 // The maintenance panel: the versions of the editor, the instrument's firmware and the driver,
 // each with its update status and button, the owner's manual, and the start-up check setting.
 // Borderless, 326 x 209, drawn on the skin's background; a click on the background closes it.
+// It hosts the firmware update: the file is downloaded, played to the instrument through the
+// MIDI library's sequencer, and its progress shown on the firmware row until the playback ends.
+// Closing the dialog ends a playback that is still running.
 class CAboutDlg : public QDialog
 {
     Q_OBJECT
@@ -21,12 +27,19 @@ class CAboutDlg : public QDialog
 public:
     static constexpr int kWidth = 326;
     static constexpr int kHeight = 209;
+    static constexpr int kProgressTimerId = 1026;
     static constexpr int kCheckTimerId = 1027;
     static constexpr int kManualButtonId = 2079;
     static constexpr int kEditorButtonId = 2080;
     static constexpr int kFirmwareButtonId = 2081;
     static constexpr int kDriverButtonId = 2082;
     static constexpr int kCheckBoxId = 2083;
+    static constexpr int kFirmwareSeparatorId = 2085;
+    static constexpr int kWarningPictureId = 2088;
+    // The progress bar under the firmware row.
+    static constexpr int kProgressBarY = 86;
+    static constexpr int kProgressBarHeight = 11;
+    static constexpr int kProgressTrackY = 91;
     static inline const QString kManualFileName = QStringLiteral("QJX_Editor_OM_DE_R100.pdf");
     static inline const QString kDoNotTurnOff = QStringLiteral("Do not turn off the QJX1...");
 
@@ -44,15 +57,21 @@ public:
     virtual void OnUpdateButton(int id);
     virtual bool StartSoftwareUpdate();
     virtual bool StartDriverUpdate();
-    //! The firmware update is played to the instrument by a later stage of the program; for now
-    //! this hook only marks the row as started, which blocks the other updates.
+    //! Downloads the firmware file into the update folder and plays it to the instrument once it
+    //! is ready; true when the playback started. Otherwise the row stays "Installing new
+    //! version..." (which blocks the other updates) and nothing was played.
     virtual bool StartFirmwareUpdate();
+    virtual void StartProgressTimer();
+    virtual void StopProgressTimer();
+    //! One tick of the firmware progress (timer 1026), public so that tests step it by hand.
+    virtual void OnProgressTimer();
     virtual void OnManual();
     virtual void OnCheckBox();
     //! One tick of the staged check (timer 1027), public so that tests step it by hand.
     virtual void OnCheckTimer();
-    //! True while the firmware is played to the instrument (never yet).
-    virtual bool IsFirmwareUpdateRunning() const { return false; }
+    //! True while the firmware progress runs: the dialog then stays open on a click of its
+    //! background and the check box does not change.
+    virtual bool IsFirmwareUpdateRunning() const { return m_progressTimer.isActive(); }
 
     bool IsCheckTimerRunning() const { return m_checkTimer.isActive(); }
     bool IsCheckBoxChecked() const { return m_checkBoxState; }
@@ -63,6 +82,12 @@ public:
     //! The line the footer shows while Shift is held: "Check Sum 1A2B".
     QString GetCheckSumLine() const;
     CEdImgButton* Button(int id) const;
+    //! The separator pictures (2084-2086) and the warning picture (2088).
+    CEdImgPicture* Picture(int id) const;
+    //! The firmware row's percentage while its progress runs, else -1.
+    int GetFirmwarePercentage() const;
+    //! The update of the instrument's firmware; null when none was offered at the opening.
+    const CEdFirmwareUpdate* FirmwareUpdate() const { return m_firmware.get(); }
     void SetDownloadLimits(const EdHttpLimits& limits) { m_downloadLimits = limits; }
 
     enum Row { EditorRow = 0, FirmwareRow = 1, DriverRow = 2 };
@@ -79,7 +104,11 @@ private:
     void CreateControls();
     void PlaceControls();
     void DrawRow(QPainter& painter, const QRect& row, const QString& label, const QString& version,
-                 const QString& status) const;
+                 const QString& status, int percentage) const;
+    void DrawProgressBar(QPainter& painter, int percentage) const;
+    void ShowProgressPictures();
+    // Stops a playback of the firmware and lets its event manager go.
+    void EndFirmwareUpdate();
     bool IsAnyUpdateStarted() const;
 
     IEdAboutHost& m_host;
@@ -91,6 +120,10 @@ private:
     QString m_editorVersion;
     QString m_driverVersion;
     QBasicTimer m_checkTimer;
+    QBasicTimer m_progressTimer;
+    std::unique_ptr<CEdFirmwareUpdate> m_firmware;
+    CEdImg m_progressFill;
+    CEdImg m_progressTrack;
     qint32 m_elapsed = 0;
     qint32 m_lastStep = 0;
     qint32 m_armCount = 0;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "EdFirmwareUpdate.h"
+
 #include <QString>
 
 class CEdUpdateState;
 
-// What the about dialog asks of the main frame.
-class IEdAboutHost
+// What the about dialog asks of the main frame; the firmware row's update asks through the
+// firmware host's part (the instrument ready, the instrument's 23/7D).
+class IEdAboutHost : public IEdFirmwareHost
 {
 public:
     virtual ~IEdAboutHost() = default;
@@ -20,6 +23,4 @@ public:
     virtual void SetCheckUpdate(bool check) = 0;
     virtual bool IsConnected() const = 0;
     virtual bool IsDemoMode() const = 0;
-    //! False when the instrument cannot take a change now (the firmware update asks this).
-    virtual bool EnsureDeviceReady() = 0;
 };

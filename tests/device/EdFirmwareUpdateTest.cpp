@@ -8,12 +8,12 @@
 #include "EdLibraryDialogs.h"
 #include "EdMessageBox.h"
 #include "Qjx1VirtualInstrument.h"
+#include "RunLoopUntil.h"
 #include "SmfBuilder.h"
+#include "SmfSysExReader.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -26,70 +26,17 @@
 
 namespace {
 
+// How much sooner than its time since the start of the playback a message may leave: the first
+// tick of the timer counts the time since its previous tick (one period), and the clock counts
+// whole milliseconds.
+std::int64_t ClockSlackUs()
+{
+    return (static_cast<std::int64_t>(tsrGetTimerPeriod()) + 1) * 1000;
+}
+
 const QString kFirmwareFile = QStringLiteral(TOVIN_FIRMWARE_FILE);
 const QString kNotAnSmf = QString::fromWCharArray(L"このファイルはＳＭＦではありません");
 const QString kOpenFailed = QString::fromWCharArray(L"ファイルオープンに失敗");
-
-bool RunLoopUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-struct TimedSysEx
-{
-    std::uint32_t tick = 0;
-    Qjx1Bytes bytes;
-};
-
-std::uint32_t ReadVariable(const Qjx1Bytes& file, std::size_t& pos)
-{
-    std::uint32_t value = 0;
-    std::uint8_t byte = 0;
-    do {
-        byte = file.at(pos++);
-        value = value << 7 | (byte & 0x7Fu);
-    } while (byte & 0x80);
-    return value;
-}
-
-// The SysEx messages of a format-0 file as it stores them, read here on their own so the
-// comparison does not lean on the library's loader.
-std::vector<TimedSysEx> ReadSysEx(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray raw = file.readAll();
-    const Qjx1Bytes bytes(raw.begin(), raw.end());
-    std::vector<TimedSysEx> messages;
-    std::size_t pos = 14 + 8; // header chunk, then the track's tag and length
-    std::uint32_t tick = 0;
-    while (pos < bytes.size()) {
-        tick += ReadVariable(bytes, pos);
-        const std::uint8_t status = bytes.at(pos++);
-        if (status == 0xF0) {
-            const std::uint32_t length = ReadVariable(bytes, pos);
-            Qjx1Bytes message{0xF0};
-            message.insert(message.end(), bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(pos + length));
-            messages.push_back({tick, message});
-            pos += length;
-        } else if (status == 0xFF) {
-            ++pos;
-            pos += ReadVariable(bytes, pos);
-        } else {
-            ADD_FAILURE() << "unexpected status " << int(status);
-            return {};
-        }
-    }
-    return messages;
-}
 
 struct FakeUi : IEdDeviceLinkUi
 {
@@ -138,7 +85,7 @@ protected:
         previousBox = EdSetMessageBoxFunction([this](const QString& text) { boxes.push_back(text); });
         EdInstallLibraryDialogs();
         document.CreateUserMemories();
-        expected = ReadSysEx(kFirmwareFile);
+        expected = ReadSmfSysEx(kFirmwareFile);
         ASSERT_GT(expected.size(), 10u);
     }
     void TearDown() override
@@ -206,7 +153,7 @@ protected:
     LinkHost host;
     std::unique_ptr<CEdDeviceLink> link;
     std::unique_ptr<CEdFirmwareUpdate> update;
-    std::vector<TimedSysEx> expected;
+    std::vector<SmfSysEx> expected;
     std::vector<QString> boxes;
     std::vector<int> pauses;
     std::vector<Qjx1LogEntry> logAtPause;
@@ -268,13 +215,13 @@ TEST_F(FirmwareUpdate, TheInstrumentReceivesTheWholeFileInOrderAndAtItsPace)
     EXPECT_EQ(firmware.GetStatus(), Qjx1FirmwareReceiver::Status::Installed);
     EXPECT_EQ(instrument.Device().GetState().firmwareMinor, 5);
     EXPECT_FALSE(link->IsFirmwareUpdateDone());
-    // No message went out before its time in the file (one tick = one millisecond; the timer
-    // may send the first message up to one period late).
+    // No message went out before its time in the file: its clock starts when the sequencer
+    // plays, after the silencing (the pause is only recorded here; one tick is one millisecond).
+    const std::int64_t playUs = logAtPause.back().timeMs * 1000;
     const auto& received = firmware.Messages();
-    for (std::size_t i = 1; i < received.size(); ++i) {
-        const auto fileMs = static_cast<std::int64_t>(expected[i].tick - expected[0].tick);
-        EXPECT_GE(received[i].arrivalUs - received[0].arrivalUs, (fileMs - 6) * 1000) << i;
-    }
+    for (std::size_t i = 0; i < received.size() && i < expected.size(); ++i)
+        EXPECT_GE(received[i].arrivalUs, playUs + static_cast<std::int64_t>(expected[i].tick) * 1000 - ClockSlackUs())
+            << i;
 }
 
 TEST_F(FirmwareUpdate, TheInstrumentsRefusalShowsFailedAndThePlaybackRunsToItsEnd)

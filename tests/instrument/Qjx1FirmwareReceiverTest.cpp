@@ -97,10 +97,22 @@ TEST(Qjx1Firmware, AWholeImageAtThePaceIsInstalledAndReportsItsVersion)
     const Fed fed = Feed(instrument, stream, JustPaced);
     EXPECT_EQ(instrument.Firmware().GetStatus(), Qjx1FirmwareReceiver::Status::Installed);
     EXPECT_TRUE(instrument.Firmware().Faults().empty());
-    ASSERT_EQ(fed.answers.size(), 1u);
+    // The new version, then the check sum of the image (its data bytes, after each block's
+    // index and before its check byte), which the editor takes as the confirmation.
+    unsigned sum = 0;
+    for (std::size_t i = 1; i + 1 < stream.size(); ++i)
+        for (std::size_t at = 9; at + 2 < stream[i].size(); ++at)
+            sum += stream[i][at];
+    sum &= 0xFFFF;
+    ASSERT_EQ(fed.answers.size(), 2u);
     EXPECT_EQ(fed.answers[0], (Bytes{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x35, 0x01, 0x05, 0xF7}));
+    EXPECT_EQ(fed.answers[1],
+              (Bytes{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x36, static_cast<std::uint8_t>(sum & 0x7F),
+                     static_cast<std::uint8_t>(sum >> 7 & 0x7F), static_cast<std::uint8_t>(sum >> 14), 0xF7}));
     EXPECT_EQ(fed.answeredAt[0], stream.size() - 1);
+    EXPECT_EQ(fed.answeredAt[1], stream.size() - 1);
     EXPECT_EQ(instrument.State().firmwareMinor, 5);
+    EXPECT_EQ(instrument.State().checkSum, sum);
     ASSERT_EQ(instrument.Firmware().Messages().size(), stream.size());
     for (std::size_t i = 0; i < stream.size(); ++i)
         EXPECT_EQ(instrument.Firmware().Messages()[i].bytes, stream[i]) << i;
@@ -176,6 +188,7 @@ TEST(Qjx1Firmware, AFaultyStreamIsRefusedOnceAndTheVersionStays)
         EXPECT_EQ(fed.answers[0], kNotice) << c.name;
         EXPECT_EQ(fed.answeredAt[0], c.refusedAt) << c.name;
         EXPECT_EQ(instrument.State().firmwareMinor, 4) << c.name;
+        EXPECT_EQ(instrument.State().checkSum, Qjx1State::Believable().checkSum) << c.name;
         EXPECT_EQ(instrument.Firmware().Messages().size(), c.stream().size()) << c.name;
     }
 }

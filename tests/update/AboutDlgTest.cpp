@@ -27,6 +27,8 @@ public:
     bool IsConnected() const override { return true; }
     bool IsDemoMode() const override { return false; }
     bool EnsureDeviceReady() override { return true; }
+    bool IsFirmwareUpdateDone() const override { return false; }
+    void SetFirmwareUpdateDone(bool) override {}
 
     CFakeVersionProvider versions;
     CEdUpdateState state;
