@@ -43,7 +43,11 @@ QString EditorSubfolder(QString& cache, const QString& name)
     if (!cache.isEmpty())
         return cache;
     const QString documents = DocumentsFolder();
-    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+    if (documents.isEmpty())
+        return {};
+    // A desktop without a documents folder yet gets one, as the user-folder tools would make it;
+    // otherwise no curve could be saved and no download kept.
+    if (!QFileInfo(documents).isDir() && !QDir().mkpath(documents))
         return {};
     const QString parent = EdJoinPath(documents, kEditorFolder);
     const QString folder = EdJoinPath(parent, name);

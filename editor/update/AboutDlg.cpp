@@ -257,19 +257,28 @@ void CAboutDlg::OnUpdateButton(int id)
     repaint();
     if (CEdImgButton* button = Button(id))
         button->hide();
+    bool started = false;
     switch (id) {
     case kEditorButtonId:
         m_elapsed = -100;
-        StartSoftwareUpdate();
+        started = StartSoftwareUpdate();
         break;
     case kFirmwareButtonId:
-        StartFirmwareUpdate();
+        started = StartFirmwareUpdate();
         break;
     case kDriverButtonId:
-        StartDriverUpdate();
+        started = StartDriverUpdate();
         break;
     default:
         break;
+    }
+    // An update that never started (no download, no ready instrument, a file that does not load)
+    // says so and may be tried again, instead of showing "Installing" with nothing running.
+    if (!started) {
+        *status = m_texts[Failed];
+        if (CEdImgButton* button = Button(id))
+            button->show();
+        update();
     }
 }
 

@@ -66,9 +66,18 @@ TEST_F(CurveFiles, FoldersAreCreatedUnderTheDocumentsFolder)
     EXPECT_TRUE(QDir(EdGetBackupFolder()).exists());
 }
 
-TEST_F(CurveFiles, NoPathWhenTheDocumentsFolderIsMissingOrUnusable)
+TEST_F(CurveFiles, AMissingDocumentsFolderIsMadeAnUnusableOneGivesNoPath)
 {
     EdSetDocumentsFolderOverride(documents.path() + QStringLiteral("/missing"));
+    const QString made = EdGetUserCurveFolder();
+    EXPECT_TRUE(made.startsWith(documents.path() + QStringLiteral("/missing/"))) << qPrintable(made);
+    EXPECT_TRUE(QFileInfo(made).isDir());
+
+    // A file where the documents folder should be.
+    QFile file(documents.path() + QStringLiteral("/a-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EdSetDocumentsFolderOverride(file.fileName());
     EXPECT_TRUE(EdGetUserCurveFolder().isEmpty());
 
     // "QJX Editor" exists as a file, so the folder cannot be made.

@@ -244,6 +244,12 @@ TEST_F(AboutDlgFirmware, TheServedFileReachesTheInstrumentWholeAndTheRowEndsUpTo
     EXPECT_EQ(ReadAll(EdGetUpdateFolder() + QStringLiteral("/Qjx1Upd105.mid")), served);
     EXPECT_EQ(m_server->RequestedPaths().back(), kServedPath.toStdString());
     EXPECT_EQ(m_host->readyChecks, 1);
+    // One update at a time: while this one plays no other row starts.
+    const std::size_t requests = m_server->RequestedPaths().size();
+    const QString editorRow = m_dialog->GetStatus(CAboutDlg::EditorRow);
+    m_dialog->OnUpdateButton(CAboutDlg::kEditorButtonId);
+    EXPECT_EQ(m_dialog->GetStatus(CAboutDlg::EditorRow), editorRow);
+    EXPECT_EQ(m_server->RequestedPaths().size(), requests);
 
     // The texts and the warning picture alternate every two seconds of the progress; the bar
     // replaces the separator throughout. The file plays for longer than the ticks take.
@@ -373,7 +379,7 @@ TEST_F(AboutDlgFirmware, TheTextTablesTextsReachTheFirmwareRow)
     EXPECT_EQ(Status(), texts[CAboutDlg::UpToDate]);
 }
 
-TEST_F(AboutDlgFirmware, AnUpdateThatCannotStartPlaysNothingAndStaysInstalling)
+TEST_F(AboutDlgFirmware, AnUpdateThatCannotStartPlaysNothingAndSaysFailed)
 {
     const struct
     {
@@ -396,15 +402,17 @@ TEST_F(AboutDlgFirmware, AnUpdateThatCannotStartPlaysNothingAndStaysInstalling)
         ASSERT_NO_FATAL_FAILURE(Open(c.synchronised));
         PressUpdate();
         EXPECT_FALSE(m_dialog->IsFirmwareUpdateRunning()) << c.name;
-        EXPECT_EQ(Status(), kInstalling) << c.name;
+        EXPECT_EQ(Status(), QStringLiteral("Failed")) << c.name;
         EXPECT_EQ(m_host->readyChecks, c.readyChecks) << c.name;
         EXPECT_EQ(m_boxes, c.boxes) << c.name;
         EXPECT_EQ(tsrSeqGetEventManager(), nullptr) << c.name;
         EXPECT_EQ(tsrSeqIsRunning(), 0) << c.name;
         EXPECT_TRUE(SeparatorShown()) << c.name;
-        // A started update blocks the row for the rest of the dialog's life.
+        // Nothing runs, so it can be tried again: the same attempt, the same result.
+        EXPECT_FALSE(m_dialog->Button(CAboutDlg::kFirmwareButtonId)->isHidden()) << c.name;
         m_dialog->OnUpdateButton(CAboutDlg::kFirmwareButtonId);
-        EXPECT_EQ(m_host->readyChecks, c.readyChecks) << c.name;
+        EXPECT_EQ(m_host->readyChecks, 2 * c.readyChecks) << c.name;
+        EXPECT_EQ(Status(), QStringLiteral("Failed")) << c.name;
         SendMarker();
         EXPECT_TRUE(FirmwareReceived().empty()) << c.name;
     }

@@ -102,7 +102,7 @@ TEST_F(ed_about_dlg_test, rows_show_the_available_updates_and_their_buttons)
     }
 }
 
-TEST_F(ed_about_dlg_test, started_update_blocks_the_others_for_the_dialogs_life)
+TEST_F(ed_about_dlg_test, an_update_that_cannot_start_says_failed_and_blocks_nothing)
 {
     m_host->state.SetSoftwareUpdateAvailable(true);
     m_host->state.SetFirmwareUpdateAvailable(true);
@@ -111,29 +111,22 @@ TEST_F(ed_about_dlg_test, started_update_blocks_the_others_for_the_dialogs_life)
     m_host->state.CheckSoftwareUpdate();
     m_host->state.SetUpdateCheckDone(true);
     m_server->SetMode(CLoopbackHttpServer::Mode::NotFound);
-    const int requestsBefore = m_server->RequestCount();
 
     CAboutDlg dialog(*m_host);
     dialog.SetDownloadLimits(ShortLimits());
+    const QString failed = QStringLiteral("Failed");
     QTest::mouseClick(dialog.Button(CAboutDlg::kFirmwareButtonId), Qt::LeftButton);
-    const QString installing = QStringLiteral("Installing new version...");
-    EXPECT_EQ(dialog.GetStatus(CAboutDlg::FirmwareRow), installing);
-    EXPECT_TRUE(dialog.Button(CAboutDlg::kFirmwareButtonId)->isHidden());
+    EXPECT_EQ(dialog.GetStatus(CAboutDlg::FirmwareRow), failed);
+    EXPECT_FALSE(dialog.Button(CAboutDlg::kFirmwareButtonId)->isHidden());
+    const int requestsBefore = m_server->RequestCount();
 
-    // The editor's download would reach the server: it must not start.
+    // Nothing runs, so the editor's download may start; it fails the same way and can be retried.
     dialog.OnUpdateButton(CAboutDlg::kEditorButtonId);
-    EXPECT_EQ(dialog.GetStatus(CAboutDlg::EditorRow), QStringLiteral("A new version is available"));
-    EXPECT_FALSE(dialog.Button(CAboutDlg::kEditorButtonId)->isHidden());
-    EXPECT_EQ(m_server->RequestCount(), requestsBefore);
-
-    // A failed download leaves its row as started, which keeps blocking.
-    CAboutDlg second(*m_host);
-    second.SetDownloadLimits(ShortLimits());
-    second.OnUpdateButton(CAboutDlg::kEditorButtonId);
     EXPECT_EQ(m_server->RequestCount(), requestsBefore + 1);
-    EXPECT_EQ(second.GetStatus(CAboutDlg::EditorRow), installing);
-    second.OnUpdateButton(CAboutDlg::kFirmwareButtonId);
-    EXPECT_EQ(second.GetStatus(CAboutDlg::FirmwareRow), QStringLiteral("A new version is available"));
+    EXPECT_EQ(dialog.GetStatus(CAboutDlg::EditorRow), failed);
+    EXPECT_FALSE(dialog.Button(CAboutDlg::kEditorButtonId)->isHidden());
+    dialog.OnUpdateButton(CAboutDlg::kEditorButtonId);
+    EXPECT_EQ(m_server->RequestCount(), requestsBefore + 2);
     EXPECT_TRUE(QDir(EdGetUpdateFolder()).entryList(QDir::Files).isEmpty());
 }
 
