@@ -1,5 +1,7 @@
 #include "EdAccessible.h"
 
+#include "EdEditorStatic.h"
+#include "EdGraphView.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdImgPower.h"
@@ -81,13 +83,49 @@ private:
     std::function<QString()> m_ownText;
 };
 
+// A graph drawn by its window: named by the window (its caption), its value is what is selected.
+class CEdAccessibleGraph : public QAccessibleWidget
+{
+public:
+    explicit CEdAccessibleGraph(CEdGraphView* graph) : QAccessibleWidget(graph, QAccessible::Chart) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return NameOf(widget(), QString());
+        if (t == QAccessible::Description || t == QAccessible::Value)
+            return static_cast<const CEdGraphView*>(widget())->GetValueText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// Rules, bands and the markers of where a graph is drawn: nothing to say, so passed over.
+class CEdAccessibleDecoration : public QAccessibleWidget
+{
+public:
+    explicit CEdAccessibleDecoration(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Separator) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (auto* button = qobject_cast<CEdImgButton*>(object))
         return new CEdAccessibleImgButton(button);
     if (auto* caption = qobject_cast<CEdTextStatic*>(object))
         return new CEdAccessibleStatic(caption, QAccessible::StaticText, [caption] { return caption->text(); });
+    if (auto* graph = qobject_cast<CEdGraphView*>(object))
+        return new CEdAccessibleGraph(graph);
+    if (auto* marker = qobject_cast<CEdEditorStatic*>(object))
+        return new CEdAccessibleDecoration(marker);
     if (auto* picture = qobject_cast<CEdImgPicture*>(object)) {
+        if (picture->IsDecoration())
+            return new CEdAccessibleDecoration(picture);
         // A picture with text on it (a name bar, a value box) reads as that text.
         const auto role = picture->text().isEmpty() ? QAccessible::Graphic : QAccessible::StaticText;
         return new CEdAccessibleStatic(picture, role, [picture] { return picture->text(); });

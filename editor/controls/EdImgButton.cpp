@@ -2,6 +2,7 @@
 
 #include "EdAccessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,8 +13,9 @@ CEdImgButton::CEdImgButton(QWidget* parent) : QAbstractButton(parent)
     EdInstallAccessibility();
     // Hover is noticed on mouse moves, as the highlight follows the pointer's first move over it.
     setMouseTracking(true);
-    // Keys belong to the windows (their shortcuts and key handlers), never to a skin button.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab brings the focus here, a click never does: for a mouse user Space and Return keep
+    // the meaning the screen gives them.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 bool CEdImgButton::LoadImages(unsigned id, int frameCount)
@@ -75,34 +77,37 @@ void CEdImgButton::Draw(QPainter& painter)
     DrawFrame(painter, CurrentFrame());
 }
 
+void CEdImgButton::DrawFocusRing(QPainter& painter) const
+{
+    // The accent outline of the skin's hover frames, inside the button so that no neighbour
+    // paints over it.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x00, 0x99, 0xFF));
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.0, 1.0, -1.0, -1.0), 4.0, 4.0);
+    painter.restore();
+}
+
 void CEdImgButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Draw(painter);
+    if (hasFocus())
+        DrawFocusRing(painter);
 }
 
-void CEdImgButton::mouseMoveEvent(QMouseEvent* event)
+void CEdImgButton::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_tracking) {
-        // The hover is a plain assignment: windows may clear it, and it stays cleared until the
-        // pointer has left and come back.
-        m_tracking = true;
-        m_highlighted = true;
-        update();
+    // Return presses a focused button as Space does; Space itself is the base class's.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
     }
-    QAbstractButton::mouseMoveEvent(event);
-}
-
-void CEdImgButton::leaveEvent(QEvent* event)
-{
-    m_highlighted = false;
-    m_tracking = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void CEdImgButton::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // Two quick clicks are two clicks, never a double click.
-    mousePressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }

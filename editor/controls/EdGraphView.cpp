@@ -1,0 +1,51 @@
+#include "EdGraphView.h"
+
+#include "EdAccessible.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QPainter>
+
+CEdGraphView::CEdGraphView(QWidget* parent) : QWidget(parent)
+{
+    EdInstallAccessibility();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CEdGraphView::SetValueText(const QString& text)
+{
+    if (text == m_valueText)
+        return;
+    m_valueText = text;
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleValueChangeEvent changed(this, text);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void CEdGraphView::paintEvent(QPaintEvent*)
+{
+    if (!IsFocusOutlined())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x00, 0x99, 0xFF));
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(FocusRect()).adjusted(1.0, 1.0, -1.0, -1.0), 4.0, 4.0);
+}
+
+void CEdGraphView::focusInEvent(QFocusEvent* event)
+{
+    m_outlined = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+bool CEdGraphView::focusNextPrevChild(bool next)
+{
+    if (hasFocus() && m_tabKeeper && m_tabKeeper(next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
