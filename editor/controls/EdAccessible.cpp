@@ -12,6 +12,12 @@
 
 namespace {
 
+std::function<void(QAccessibleEvent&)>& Observer()
+{
+    static std::function<void(QAccessibleEvent&)> observer;
+    return observer;
+}
+
 QString NameOf(const QWidget* widget, const QString& ownText)
 {
     if (!widget->accessibleName().isEmpty())
@@ -144,4 +150,25 @@ void EdInstallAccessibility()
         return true;
     }();
     static_cast<void>(installed);
+}
+
+void EdAnnounce(QAccessibleEvent& event)
+{
+    if (Observer())
+        Observer()(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+void EdSetAccessibilityObserver(std::function<void(QAccessibleEvent&)> observer)
+{
+    Observer() = std::move(observer);
+}
+
+void EdSetAccessibleDescription(QWidget* widget, const QString& description)
+{
+    if (!widget || widget->accessibleDescription() == description)
+        return;
+    widget->setAccessibleDescription(description);
+    QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
+    EdAnnounce(changed);
 }

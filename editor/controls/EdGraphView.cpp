@@ -19,9 +19,9 @@ void CEdGraphView::SetValueText(const QString& text)
         return;
     m_valueText = text;
     QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    EdAnnounce(described);
     QAccessibleValueChangeEvent changed(this, text);
-    QAccessible::updateAccessibility(&changed);
+    EdAnnounce(changed);
 }
 
 void CEdGraphView::paintEvent(QPaintEvent*)

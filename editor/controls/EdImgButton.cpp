@@ -109,5 +109,37 @@ void CEdImgButton::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The arrows are the screen's: a button must not walk the focus to its neighbours with them.
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up ||
+        event->key() == Qt::Key_Down) {
+        event->ignore();
+        return;
+    }
     QAbstractButton::keyPressEvent(event);
+}
+
+void CEdImgButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_tracking) {
+        // The hover is a plain assignment: windows may clear it, and it stays cleared until the
+        // pointer has left and come back.
+        m_tracking = true;
+        m_highlighted = true;
+        update();
+    }
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void CEdImgButton::leaveEvent(QEvent* event)
+{
+    m_highlighted = false;
+    m_tracking = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void CEdImgButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Two quick clicks are two clicks, never a double click.
+    mousePressEvent(event);
 }

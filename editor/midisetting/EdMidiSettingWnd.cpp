@@ -1,6 +1,7 @@
 #include "EdMidiSettingWnd.h"
 
 #include "3PMemDC.h"
+#include "EdAccessible.h"
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
@@ -299,7 +300,7 @@ QString CEdMidiSettingWnd::GetValueText() const
 
 void CEdMidiSettingWnd::UpdateDescription()
 {
-    setAccessibleDescription(GetValueText());
+    EdSetAccessibleDescription(this, GetValueText());
 }
 
 void CEdMidiSettingWnd::Layout()

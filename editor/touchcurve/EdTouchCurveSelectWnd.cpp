@@ -1,6 +1,7 @@
 #include "EdTouchCurveSelectWnd.h"
 
 #include "3PMemDC.h"
+#include "EdAccessible.h"
 #include "EdArchive.h"
 #include "EdCurveFiles.h"
 #include "EdCurveTilePainter.h"
@@ -349,7 +350,7 @@ QString CEdTouchCurveSelectWnd::GetValueText() const
 
 void CEdTouchCurveSelectWnd::UpdateDescription()
 {
-    setAccessibleDescription(GetValueText());
+    EdSetAccessibleDescription(this, GetValueText());
 }
 
 void CEdTouchCurveSelectWnd::hideEvent(QHideEvent* event)
