@@ -2,9 +2,22 @@
 
 #include <QWidget>
 
-void EdReleaseFocusWithin(QWidget* screen)
+void EdReleaseFocusWithin(QWidget* widget)
 {
-    QWidget* focus = screen ? screen->window()->focusWidget() : nullptr;
-    if (focus && screen->isAncestorOf(focus))
-        focus->clearFocus();
+    if (!widget)
+        return;
+    QWidget* window = widget->window();
+    QWidget* focus = window->focusWidget();
+    if (focus && focus != window && widget->isAncestorOf(focus))
+        window->setFocus(Qt::OtherFocusReason);
+}
+
+void EdHoldFocusInWindow(QWidget* screen)
+{
+    if (!screen)
+        return;
+    QWidget* window = screen->window();
+    QWidget* focus = window->focusWidget();
+    if (!focus || !focus->isVisible())
+        window->setFocus(Qt::OtherFocusReason);
 }

@@ -710,6 +710,12 @@ void CEdMidiSettingWnd::KeyUp(QKeyEvent* event)
     }
 }
 
+void CEdMidiSettingWnd::showEvent(QShowEvent* event)
+{
+    EdHoldFocusInWindow(this);
+    QWidget::showEvent(event);
+}
+
 void CEdMidiSettingWnd::hideEvent(QHideEvent* event)
 {
     EdReleaseFocusWithin(this);

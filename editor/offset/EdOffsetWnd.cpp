@@ -371,7 +371,8 @@ QString CEdOffsetWnd::GetValueText() const
     // The key and the value the edit position panel shows, with its labels.
     const int value = m_workingValue[At(keys.first())];
     const QString signedValue = value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
-    return QStringLiteral("%1 %2, %3 %4").arg(keyLabel, GetKeyName(keys.first()), m_texts.value(TextOffset), signedValue);
+    return QStringLiteral("%1 %2, %3 %4")
+        .arg(keyLabel, GetKeyName(keys.first()), m_texts.value(TextOffset), signedValue);
 }
 
 void CEdOffsetWnd::UpdateValueText()

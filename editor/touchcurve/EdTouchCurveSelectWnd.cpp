@@ -353,6 +353,12 @@ void CEdTouchCurveSelectWnd::UpdateDescription()
     EdSetAccessibleDescription(this, GetValueText());
 }
 
+void CEdTouchCurveSelectWnd::showEvent(QShowEvent* event)
+{
+    EdHoldFocusInWindow(this);
+    QWidget::showEvent(event);
+}
+
 void CEdTouchCurveSelectWnd::hideEvent(QHideEvent* event)
 {
     EdReleaseFocusWithin(this);
@@ -920,8 +926,7 @@ void CEdTouchCurveSelectWnd::EndRename()
     const QString text = edit->text();
     // Hidden with the focus, the field would pass it to the next button, which would then
     // take Return from the screen.
-    if (edit->hasFocus())
-        edit->clearFocus();
+    EdReleaseFocusWithin(edit);
     edit->hide();
     edit->deleteLater();
     setCursor(Qt::ArrowCursor);

@@ -58,7 +58,8 @@ protected:
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         // What would be announced, also while no assistive technology listens.
-        EdSetAccessibilityObserver([this](QAccessibleEvent& event) { events.emplace_back(event.object(), event.type()); });
+        EdSetAccessibilityObserver(
+            [this](QAccessibleEvent& event) { events.emplace_back(event.object(), event.type()); });
     }
     void TearDown() override
     {
@@ -78,9 +79,8 @@ protected:
     bool Announced(QObject* object) const
     {
         return std::any_of(events.begin(), events.end(), [object](const auto& e) {
-            return e.first == object &&
-                   (e.second == QAccessible::DescriptionChanged || e.second == QAccessible::ValueChanged ||
-                    e.second == QAccessible::NameChanged);
+            return e.first == object && (e.second == QAccessible::DescriptionChanged ||
+                                         e.second == QAccessible::ValueChanged || e.second == QAccessible::NameChanged);
         });
     }
 
@@ -131,8 +131,8 @@ std::optional<Expectation> ExpectationFor(const QWidget* widget)
 
 TEST_F(Accessibility, EveryVisibleControlOfEachScreenHasANameAndARole)
 {
-    const QStringList containers{"CEdMenuWnd", "CEdFooterWnd", "CEdTouchCurveSelectWnd", "CEdOffsetWnd",
-                                 "CEdMidiSettingWnd", "CEdTouchCurveEditWnd"};
+    const QStringList containers{"CEdMenuWnd",   "CEdFooterWnd",      "CEdTouchCurveSelectWnd",
+                                 "CEdOffsetWnd", "CEdMidiSettingWnd", "CEdTouchCurveEditWnd"};
     for (int screen : {0, 1, 2, 3}) {
         frame->ShowScreen(screen);
         int controls = 0;
@@ -155,7 +155,8 @@ TEST_F(Accessibility, EveryVisibleControlOfEachScreenHasANameAndARole)
                 continue;
             }
             ++controls;
-            EXPECT_TRUE(expected->roles.count(accessible->role())) << what.toStdString() << " role " << accessible->role();
+            EXPECT_TRUE(expected->roles.count(accessible->role()))
+                << what.toStdString() << " role " << accessible->role();
             EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << what.toStdString();
             if (expected->needsValue) {
                 EXPECT_FALSE(accessible->text(QAccessible::Value).isEmpty()) << what.toStdString();
@@ -183,8 +184,7 @@ TEST_F(Accessibility, TheGraphsAndSettingsTellTheirValueAndAnnounceItsChanges)
          [&] { return frame->findChild<CEdTouchCurveEditWnd*>()->GetGraph(); },
          [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value); },
          [&] { Press(Qt::Key_Tab); }},
-        {"curve editor: Up raises the point", 3,
-         [&] { return frame->findChild<CEdTouchCurveEditWnd*>()->GetGraph(); },
+        {"curve editor: Up raises the point", 3, [&] { return frame->findChild<CEdTouchCurveEditWnd*>()->GetGraph(); },
          [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value); },
          [&] { Press(Qt::Key_Up); }},
         {"offset: Right selects the next key", 1, [&] { return frame->findChild<CEdOffsetWnd*>()->GetGraph(); },
@@ -256,7 +256,6 @@ TEST_F(Accessibility, TabWalksTheButtonsOfEachScreenAndLeavesTheScreensKeysAlone
             Press(Qt::Key_Tab);
             if (auto* focus = qobject_cast<CEdImgButton*>(QApplication::focusWidget()))
                 reached.insert(focus);
-
         }
         for (QWidget* button : buttons)
             EXPECT_TRUE(reached.count(button)) << Describe(button).toStdString();
@@ -302,6 +301,23 @@ TEST_F(Accessibility, SpaceAndReturnPressAFocusedButtonOnlyAndArrowsStillReachTh
     EXPECT_EQ(editor->GetData()->Points(), added);
 }
 
+TEST_F(Accessibility, AWindowBecomingActiveGivesNoButtonTheFocus)
+{
+    QWidget other;
+    other.resize(50, 50);
+    for (int screen : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE(screen);
+        frame->ShowScreen(screen);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_EQ(qobject_cast<CEdImgButton*>(QApplication::focusWidget()), nullptr)
+            << Describe(QApplication::focusWidget()).toStdString();
+    }
+}
+
 TEST_F(Accessibility, TheCurveEditorsGraphTakesTheFocusAndTabWalksItsPointsBeforeLeaving)
 {
     frame->ShowScreen(3);
@@ -329,9 +345,10 @@ TEST_F(Accessibility, TheCurveEditorsGraphTakesTheFocusAndTabWalksItsPointsBefor
     Press(Qt::Key_Tab);
     EXPECT_EQ(editor->GetSelected().in, last);
 
-    // Leaving the screen drops the focus, so no hidden or next control keeps Space or Return.
+    // Leaving the screen gives the focus back to the window, so no hidden or next control
+    // keeps Space or Return.
     frame->ShowScreen(0);
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), frame.get());
     frame->ShowScreen(3);
     EXPECT_TRUE(graph->hasFocus());
 }
