@@ -1,6 +1,7 @@
 #include "EdGraphView.h"
 
 #include "EdAccessible.h"
+#include "EdFocusOutline.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -29,12 +30,7 @@ void CEdGraphView::paintEvent(QPaintEvent*)
     if (!IsFocusOutlined())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x00, 0x99, 0xFF));
-    pen.setWidthF(2.0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(FocusRect()).adjusted(1.0, 1.0, -1.0, -1.0), 4.0, 4.0);
+    EdDrawFocusOutline(painter, QRectF(FocusRect()));
 }
 
 void CEdGraphView::focusInEvent(QFocusEvent* event)

@@ -1,6 +1,7 @@
 #include "EdImgButton.h"
 
 #include "EdAccessible.h"
+#include "EdFocusOutline.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,16 +80,8 @@ void CEdImgButton::Draw(QPainter& painter)
 
 void CEdImgButton::DrawFocusRing(QPainter& painter) const
 {
-    // The accent outline of the skin's hover frames, inside the button so that no neighbour
-    // paints over it.
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0x00, 0x99, 0xFF));
-    pen.setWidthF(2.0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1.0, 1.0, -1.0, -1.0), 4.0, 4.0);
-    painter.restore();
+    // Inside the button, so that no neighbour paints over it.
+    EdDrawFocusOutline(painter, QRectF(rect()));
 }
 
 void CEdImgButton::paintEvent(QPaintEvent*)

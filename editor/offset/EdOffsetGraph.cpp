@@ -11,8 +11,8 @@ CEdOffsetGraph::CEdOffsetGraph(QWidget* parent) : CEdGraphView(parent), m_plotAr
 
 QRect CEdOffsetGraph::FocusRect() const
 {
-    // Around the plot, clear of its axes and of the points on its edges.
-    return m_plotArea->geometry().adjusted(-6, -6, 6, 6).intersected(rect());
+    // Around the plot, between it and the ends of its scale labels.
+    return m_plotArea->geometry().adjusted(-4, -4, 4, 4).intersected(rect());
 }
 
 void CEdOffsetGraph::resizeEvent(QResizeEvent* event)

@@ -15,7 +15,7 @@ CEdTouchCurveGraph::CEdTouchCurveGraph(QWidget* parent) : CEdGraphView(parent), 
 QRect CEdTouchCurveGraph::FocusRect() const
 {
     // Around the plot, clear of its axes and of the points on its edges.
-    return m_plot->geometry().adjusted(-6, -6, 6, 6).intersected(rect());
+    return m_plot->geometry().adjusted(-7, -7, 7, 7).intersected(rect());
 }
 
 void CEdTouchCurveGraph::resizeEvent(QResizeEvent* event)

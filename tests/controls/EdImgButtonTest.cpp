@@ -394,10 +394,10 @@ TEST_F(ButtonFocus, TheFocusedButtonShowsAnAccentOutlineOverItsFrame)
     first->setFocus(Qt::TabFocusReason);
     const QImage focused = first->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(plain.size(), focused.size());
-    // The edge turns to the accent, the middle keeps the frame.
+    // The edge turns to the dark accent, the middle keeps the frame.
     const QColor edge = focused.pixelColor(1, focused.height() / 2);
-    EXPECT_GT(edge.blue(), 200);
-    EXPECT_LT(edge.red(), 80);
+    EXPECT_GT(edge.blue(), 180);
+    EXPECT_LT(edge.red(), 60);
     EXPECT_NE(plain.pixelColor(1, plain.height() / 2), edge);
     EXPECT_EQ(plain.pixelColor(plain.width() / 2, plain.height() / 2),
               focused.pixelColor(focused.width() / 2, focused.height() / 2));
