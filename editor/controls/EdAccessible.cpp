@@ -30,12 +30,13 @@ QString NameOf(const QWidget* widget, const QString& ownText)
 class CEdAccessibleImgButton : public QAccessibleWidget
 {
 public:
-    explicit CEdAccessibleImgButton(CEdImgButton* button)
-        : QAccessibleWidget(button,
-                            qobject_cast<CEdOutputButton*>(button) ? QAccessible::CheckBox : QAccessible::Button)
+    explicit CEdAccessibleImgButton(CEdImgButton* button) : QAccessibleWidget(button, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
+
+    // Asked each time: the window may make a button a choice after the interface was made.
+    QAccessible::Role role() const override { return RoleOf(Button()); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -49,7 +50,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = role() == QAccessible::CheckBox;
+        s.checkable = role() == QAccessible::CheckBox || role() == QAccessible::RadioButton;
         s.checked = Button()->IsActive();
         s.pressed = Button()->isDown();
         if (!Button()->IsEnabledLook())
@@ -65,6 +66,12 @@ public:
     }
 
 private:
+    static QAccessible::Role RoleOf(const CEdImgButton* button)
+    {
+        if (qobject_cast<const CEdOutputButton*>(button))
+            return QAccessible::CheckBox;
+        return button->IsChoice() ? QAccessible::RadioButton : QAccessible::Button;
+    }
     CEdImgButton* Button() const { return static_cast<CEdImgButton*>(widget()); }
 };
 

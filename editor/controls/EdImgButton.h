@@ -24,6 +24,10 @@ public:
     virtual bool IsActive() const { return m_active; }
     virtual bool IsEnabledLook() const { return m_enabledLook; }
     virtual bool IsHighlighted() const { return m_highlighted; }
+    //! One of a set of buttons of which one is active (a channel): assistive technology hears
+    //! a radio button, checked while active.
+    void SetChoice(bool choice) { m_choice = choice; }
+    bool IsChoice() const { return m_choice; }
     //! (0, 0, frame width, image height); empty without an image.
     virtual QRect GetFrameRect() const;
 
@@ -47,6 +51,7 @@ protected:
     bool m_highlighted = false;
     bool m_active = false;
     bool m_enabledLook = true;
+    bool m_choice = false;
     bool m_tracking = false;
     int m_frameCount = 1;
 };

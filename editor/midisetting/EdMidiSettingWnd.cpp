@@ -203,6 +203,7 @@ void CEdMidiSettingWnd::CreateControls()
         auto* button = new CEdImgButton(this);
         button->setObjectName(QStringLiteral("channel%1").arg(channel + 1));
         button->LoadImages(kFirstChannelImage + static_cast<unsigned>(channel), kButtonFrames);
+        button->SetChoice(true);
         connect(button, &QAbstractButton::clicked, this, [this, channel] { ChangeChannel(channel, true); });
         m_channelButtons[static_cast<std::size_t>(channel)] = button;
     }

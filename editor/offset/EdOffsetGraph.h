@@ -4,8 +4,8 @@
 
 class CEdEditorStatic;
 
-// The frame of the offset plot. It lets the mouse through and paints only its focus outline: the offset window
-// beneath draws the whole graph; the plot area child only marks where.
+// The frame of the offset plot. It lets the mouse through and paints only its focus outline:
+// the offset window beneath draws the whole graph; the plot area child only marks where.
 class CEdOffsetGraph : public CEdGraphView
 {
     Q_OBJECT

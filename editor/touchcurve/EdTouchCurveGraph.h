@@ -4,8 +4,8 @@
 
 class CEdEditorStatic;
 
-// The frame of the curve plot. It lets the mouse through and paints only its focus outline: the editor window
-// beneath draws the whole graph; the plot child only marks where.
+// The frame of the curve plot. It lets the mouse through and paints only its focus outline:
+// the editor window beneath draws the whole graph; the plot child only marks where.
 class CEdTouchCurveGraph : public CEdGraphView
 {
     Q_OBJECT

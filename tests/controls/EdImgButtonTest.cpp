@@ -278,6 +278,7 @@ TEST(Accessibility, SkinnedControlsHaveANameAndARole)
     }
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(toggle)->state().checked);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->state().checkable);
 
     // The press action clicks the button as the mouse does.
     QSignalSpy clicked(button, &QAbstractButton::clicked);
@@ -285,6 +286,21 @@ TEST(Accessibility, SkinnedControlsHaveANameAndARole)
     ASSERT_NE(actions, nullptr);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(Accessibility, AChoiceButtonIsARadioButtonCheckedWhileActive)
+{
+    QWidget window;
+    auto* channel = new CEdImgButton(&window);
+    ASSERT_TRUE(channel->LoadImages(1017, 4));
+    channel->setToolTip(QStringLiteral("Channel 3"));
+    channel->SetChoice(true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(channel);
+    EXPECT_EQ(accessible->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(accessible->state().checkable);
+    EXPECT_FALSE(accessible->state().checked);
+    channel->SetActive(true);
+    EXPECT_TRUE(accessible->state().checked);
 }
 
 TEST(Accessibility, DecorationsArePassedOverAndNamedPicturesAreNot)

@@ -117,7 +117,7 @@ std::optional<Expectation> ExpectationFor(const QWidget* widget)
 {
     using R = QAccessible;
     if (qobject_cast<const QAbstractButton*>(widget))
-        return Expectation{{R::Button, R::CheckBox}};
+        return Expectation{{R::Button, R::CheckBox, R::RadioButton}};
     if (qobject_cast<const QLineEdit*>(widget))
         return Expectation{{R::EditableText}};
     if (qobject_cast<const CEdGraphView*>(widget))
@@ -241,8 +241,13 @@ TEST_F(Accessibility, ValueTextsUseTheScreensLabels)
         << editor->GetValueText().toStdString();
 }
 
-TEST_F(Accessibility, TabWalksTheButtonsOfEachScreenAndLeavesTheScreensKeysAlone)
+TEST_F(Accessibility, TabWalksTheButtonsOfEachScreenInReadingOrderAndRunsNoCommand)
 {
+    const auto area = [this](const QWidget* widget) {
+        if (frame->GetMenuWnd()->isAncestorOf(widget))
+            return QStringLiteral("menu");
+        return frame->GetFooterWnd()->isAncestorOf(widget) ? QStringLiteral("footer") : QStringLiteral("screen");
+    };
     for (int screen : {0, 1, 2}) {
         SCOPED_TRACE(screen);
         frame->ShowScreen(screen);
@@ -252,14 +257,24 @@ TEST_F(Accessibility, TabWalksTheButtonsOfEachScreenAndLeavesTheScreensKeysAlone
                 buttons.insert(widget);
         }
         std::set<QWidget*> reached;
-        for (std::size_t i = 0; i < buttons.size() + 3; ++i) {
+        QStringList areas;
+        // Twice round, so the order is seen whole wherever the focus began.
+        for (std::size_t i = 0; i < 2 * buttons.size() + 3; ++i) {
             Press(Qt::Key_Tab);
-            if (auto* focus = qobject_cast<CEdImgButton*>(QApplication::focusWidget()))
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (qobject_cast<CEdImgButton*>(focus))
                 reached.insert(focus);
+            if (areas.isEmpty() || areas.last() != area(focus))
+                areas << area(focus);
         }
         for (QWidget* button : buttons)
             EXPECT_TRUE(reached.count(button)) << Describe(button).toStdString();
-        EXPECT_EQ(frame->GetScreen(), screen); // Tab ran no command
+        // As the window reads: the menu, the screen, then the footer, and round again.
+        const qsizetype menu = areas.indexOf(QStringLiteral("menu"));
+        ASSERT_GE(menu, 0);
+        EXPECT_EQ(areas.mid(menu, 3), (QStringList{"menu", "screen", "footer"})) << areas.join(' ').toStdString();
+        EXPECT_EQ(frame->GetScreen(), screen);
     }
 }
 
