@@ -4,7 +4,6 @@
 #include "EdAccessible.h"
 #include "EdConnectDlg.h"
 #include "EdDocument.h"
-#include "EdFooterWnd.h"
 #include "EdGraphView.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
@@ -12,7 +11,6 @@
 #include "EdInitDlg.h"
 #include "EdMainFrame.h"
 #include "EdMenuWnd.h"
-#include "EdMessageBox.h"
 #include "EdMidiSettingWnd.h"
 #include "EdOffsetGraph.h"
 #include "EdOffsetWnd.h"
@@ -106,7 +104,7 @@ QString Describe(const QWidget* widget)
     return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
 }
 
-// What a control of each kind must say of itself; nullptr for widgets that only hold others.
+// What a control of each kind must say of itself; none for widgets that only hold others.
 struct Expectation
 {
     std::set<QAccessible::Role> roles;
@@ -133,9 +131,23 @@ TEST_F(Accessibility, EveryVisibleControlOfEachScreenHasANameAndARole)
 {
     const QStringList containers{"CEdMenuWnd",   "CEdFooterWnd",      "CEdTouchCurveSelectWnd",
                                  "CEdOffsetWnd", "CEdMidiSettingWnd", "CEdTouchCurveEditWnd"};
-    for (int screen : {0, 1, 2, 3}) {
+    // Each screen as shown, and the two with their edit fields open.
+    const struct
+    {
+        int screen;
+        std::function<void()> open;
+    } states[] = {
+        {0, {}}, {1, {}},
+        {2, {}}, {2, [this] { frame->findChild<CEdMidiSettingWnd*>()->EditCenterPedal(); }},
+        {3, {}}, {3, [this] { frame->findChild<CEdTouchCurveEditWnd*>()->BeginRename(); }},
+    };
+    for (const auto& state : states) {
+        const int screen = state.screen;
         frame->ShowScreen(screen);
+        if (state.open)
+            state.open();
         int controls = 0;
+        int edits = 0;
         for (QWidget* widget : VisibleControls()) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             ASSERT_NE(accessible, nullptr) << Describe(widget).toStdString();
@@ -155,6 +167,7 @@ TEST_F(Accessibility, EveryVisibleControlOfEachScreenHasANameAndARole)
                 continue;
             }
             ++controls;
+            edits += qobject_cast<QLineEdit*>(widget) ? 1 : 0;
             EXPECT_TRUE(expected->roles.count(accessible->role()))
                 << what.toStdString() << " role " << accessible->role();
             EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << what.toStdString();
@@ -167,6 +180,7 @@ TEST_F(Accessibility, EveryVisibleControlOfEachScreenHasANameAndARole)
             }
         }
         EXPECT_GT(controls, 5) << "screen " << screen;
+        EXPECT_EQ(edits, state.open ? 1 : 0) << "screen " << screen;
     }
 }
 
