@@ -1,7 +1,10 @@
 #include "EdEditorStatic.h"
 
+#include "EdAccessible.h"
+
 CEdEditorStatic::CEdEditorStatic(QWidget* parent) : QWidget(parent)
 {
+    EdInstallAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

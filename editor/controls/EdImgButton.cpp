@@ -1,7 +1,9 @@
 #include "EdImgButton.h"
 
 #include "EdAccessible.h"
+#include "EdFocusOutline.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,8 +14,9 @@ CEdImgButton::CEdImgButton(QWidget* parent) : QAbstractButton(parent)
     EdInstallAccessibility();
     // Hover is noticed on mouse moves, as the highlight follows the pointer's first move over it.
     setMouseTracking(true);
-    // Keys belong to the windows (their shortcuts and key handlers), never to a skin button.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab brings the focus here, a click never does: for a mouse user Space and Return keep
+    // the meaning the screen gives them.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 bool CEdImgButton::LoadImages(unsigned id, int frameCount)
@@ -75,10 +78,37 @@ void CEdImgButton::Draw(QPainter& painter)
     DrawFrame(painter, CurrentFrame());
 }
 
+void CEdImgButton::DrawFocusRing(QPainter& painter) const
+{
+    // Inside the button, so that no neighbour paints over it.
+    EdDrawFocusOutline(painter, QRectF(rect()));
+}
+
 void CEdImgButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Draw(painter);
+    if (hasFocus())
+        DrawFocusRing(painter);
+}
+
+void CEdImgButton::keyPressEvent(QKeyEvent* event)
+{
+    // Return presses a focused button as Space does; Space itself is the base class's.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    // The arrows are the screen's: a button must not walk the focus to its neighbours with them.
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up ||
+        event->key() == Qt::Key_Down) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CEdImgButton::mouseMoveEvent(QMouseEvent* event)

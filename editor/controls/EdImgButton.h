@@ -7,6 +7,7 @@
 // A button drawn from a horizontal strip of frames: normal, active, highlighted, disabled.
 // Which states a strip can show depends on its frame count, so the setters ignore states the
 // strip has no frame for. The enabled look is only a look: the button keeps sending clicked().
+// Tab gives it the keyboard focus, shown as an accent outline; Space or Return then press it.
 class CEdImgButton : public QAbstractButton
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
     virtual bool IsActive() const { return m_active; }
     virtual bool IsEnabledLook() const { return m_enabledLook; }
     virtual bool IsHighlighted() const { return m_highlighted; }
+    //! One of a set of buttons of which one is active (a channel): assistive technology hears
+    //! a radio button, checked while active.
+    void SetChoice(bool choice) { m_choice = choice; }
+    bool IsChoice() const { return m_choice; }
     //! (0, 0, frame width, image height); empty without an image.
     virtual QRect GetFrameRect() const;
 
@@ -33,16 +38,20 @@ protected:
     //! The frame Draw shows for the current state.
     virtual int CurrentFrame() const;
     void DrawFrame(QPainter& painter, int index) const;
+    //! The outline a button shows while it has the keyboard focus.
+    void DrawFocusRing(QPainter& painter) const;
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     CEdImg m_image;
     bool m_highlighted = false;
     bool m_active = false;
     bool m_enabledLook = true;
+    bool m_choice = false;
     bool m_tracking = false;
     int m_frameCount = 1;
 };

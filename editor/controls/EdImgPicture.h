@@ -19,6 +19,9 @@ public:
     virtual QRect GetImageRect() const;
 
     void SetNotify(bool notify);
+    //! A rule, band or backdrop that says nothing: assistive technology passes over it.
+    void SetDecoration(bool decoration) { m_decoration = decoration; }
+    bool IsDecoration() const { return m_decoration; }
     void setText(const QString& text);
     QString text() const { return m_text; }
     QSize sizeHint() const override { return GetImageRect().size(); }
@@ -34,4 +37,5 @@ protected:
 
 private:
     QString m_text;
+    bool m_decoration = false;
 };

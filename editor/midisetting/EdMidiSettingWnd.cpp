@@ -1,6 +1,7 @@
 #include "EdMidiSettingWnd.h"
 
 #include "3PMemDC.h"
+#include "EdAccessible.h"
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
@@ -9,6 +10,7 @@
 #include "EdMidiSettingMessages.h"
 #include "EdOutputButton.h"
 #include "EdPedalEdit.h"
+#include "EdScreenFocus.h"
 #include "EdTextStatic.h"
 #include "EdUiFont.h"
 #include "EdWindowMessage.h"
@@ -194,12 +196,14 @@ void CEdMidiSettingWnd::CreateControls()
         auto* rule = new CEdImgPicture(this);
         rule->setObjectName(QStringLiteral("rule%1").arg(i + 1));
         rule->LoadImage(kRuleImage);
+        rule->SetDecoration(true);
         m_rules[i] = rule;
     }
     for (int channel = 0; channel < kChannelCount; ++channel) {
         auto* button = new CEdImgButton(this);
         button->setObjectName(QStringLiteral("channel%1").arg(channel + 1));
         button->LoadImages(kFirstChannelImage + static_cast<unsigned>(channel), kButtonFrames);
+        button->SetChoice(true);
         connect(button, &QAbstractButton::clicked, this, [this, channel] { ChangeChannel(channel, true); });
         m_channelButtons[static_cast<std::size_t>(channel)] = button;
     }
@@ -240,6 +244,8 @@ void CEdMidiSettingWnd::CreateControls()
         auto* picture = new CEdImgPicture(this);
         picture->setObjectName(i == 0 ? QStringLiteral("midiOutPicture") : QStringLiteral("usbMidiOutPicture"));
         picture->LoadImage(kDestinationImages[i]);
+        // The words in the image, which are never translated.
+        picture->setAccessibleName(i == 0 ? QStringLiteral("MIDI OUT") : QStringLiteral("USB MIDI OUT"));
         m_destinations[i] = picture;
     }
     for (int i = 0; i < kSwitchCount; ++i) {
@@ -262,12 +268,40 @@ void CEdMidiSettingWnd::ApplyTexts()
         m_channelButtons[static_cast<std::size_t>(channel)]->setToolTip(m_texts[kTextChannelTip] +
                                                                         QStringLiteral(" %1").arg(channel + 1));
     for (std::size_t i = 0; i < m_pedalValues.size(); ++i) {
+        const QString& pedal = m_texts[kTextLeftPedal + static_cast<int>(i)];
         m_pedalValues[i]->setToolTip(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
+        m_pedalValues[i]->setAccessibleDescription(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
+        m_pedalPictures[i]->setAccessibleName(pedal);
         m_pedalUp[i]->setToolTip(m_texts[kTextValueUp]);
         m_pedalDown[i]->setToolTip(m_texts[kTextValueDown]);
+        // Three pairs of arrows with the same tips: the pedal tells them apart.
+        m_pedalUp[i]->setAccessibleName(pedal + QStringLiteral(": ") + m_texts[kTextValueUp]);
+        m_pedalDown[i]->setAccessibleName(pedal + QStringLiteral(": ") + m_texts[kTextValueDown]);
     }
     for (std::size_t i = 0; i < m_switches.size(); ++i)
         m_switches[i]->setToolTip(m_texts[kTextFirstSwitch + static_cast<int>(i)]);
+    for (int pedal = 1; pedal <= kPedalCount; ++pedal)
+        ShowPedalValue(pedal);
+    UpdateDescription();
+}
+
+QString CEdMidiSettingWnd::GetValueText() const
+{
+    if (!m_data)
+        return {};
+    // The channel and the three pedals' numbers, under the screen's own headings.
+    QStringList pedals;
+    for (int pedal = 1; pedal <= kPedalCount; ++pedal)
+        pedals << QStringLiteral("%1 %2").arg(m_texts[kTextLeftPedal + pedal - 1]).arg((m_data->*Pedal(pedal).get)());
+    return QStringLiteral("%1: %2; %3: %4")
+        .arg(m_texts[kTextHeaderChannel])
+        .arg(m_data->GetChannel() + 1)
+        .arg(m_texts[kTextHeaderChannel + 1], pedals.join(QStringLiteral(", ")));
+}
+
+void CEdMidiSettingWnd::UpdateDescription()
+{
+    EdSetAccessibleDescription(this, GetValueText());
 }
 
 void CEdMidiSettingWnd::Layout()
@@ -377,6 +411,7 @@ void CEdMidiSettingWnd::SelectChannelButton(int channel)
     for (int i = 0; i < kChannelCount; ++i)
         m_channelButtons[static_cast<std::size_t>(i)]->SetActive(i == channel);
     InvalidateButtons();
+    UpdateDescription();
 }
 
 void CEdMidiSettingWnd::SetData(CEdMidiSettingData* settings)
@@ -402,8 +437,13 @@ void CEdMidiSettingWnd::SetData(CEdMidiSettingData* settings)
 
 void CEdMidiSettingWnd::ShowPedalValue(int pedal)
 {
-    if (m_data && IsPedal(pedal))
-        m_pedalValues[static_cast<std::size_t>(pedal - 1)]->setText(QString::number((m_data->*Pedal(pedal).get)()));
+    if (!m_data || !IsPedal(pedal))
+        return;
+    const QString value = QString::number((m_data->*Pedal(pedal).get)());
+    CEdImgText* box = m_pedalValues[static_cast<std::size_t>(pedal - 1)];
+    box->setText(value);
+    box->setAccessibleName(m_texts[kTextLeftPedal + pedal - 1] + QStringLiteral(": ") + value);
+    UpdateDescription();
 }
 
 IEdFrameServices* CEdMidiSettingWnd::ReadyFrame()
@@ -429,6 +469,7 @@ void CEdMidiSettingWnd::OpenPedalEditor()
     const int pedal = m_currentPedal;
     auto* editor = new CEdPedalEdit(this);
     editor->setObjectName(QStringLiteral("pedalEditor"));
+    editor->setAccessibleName(m_texts[kTextLeftPedalTip + pedal - 1]);
     editor->setFont(EdUiFontPixels(kEditorFontPixels));
     editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor));
     editor->setText(QString::number((m_data->*Pedal(pedal).get)()));
@@ -668,6 +709,18 @@ void CEdMidiSettingWnd::KeyUp(QKeyEvent* event)
     default:
         break;
     }
+}
+
+void CEdMidiSettingWnd::showEvent(QShowEvent* event)
+{
+    EdHoldFocusInWindow(this);
+    QWidget::showEvent(event);
+}
+
+void CEdMidiSettingWnd::hideEvent(QHideEvent* event)
+{
+    EdReleaseFocusWithin(this);
+    QWidget::hideEvent(event);
 }
 
 bool CEdMidiSettingWnd::event(QEvent* event)

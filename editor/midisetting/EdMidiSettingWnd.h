@@ -88,6 +88,9 @@ public:
     int GetRoutingSource() const { return m_routingSource; }
     int GetRoutingDestination() const { return m_routingDestination; }
     const QStringList& GetTexts() const { return m_texts; }
+    //! The channel and the pedals as assistive technology reads them, with the screen's
+    //! headings: "MIDI Transmit Channel: 3; Pedal CC#: Left Pedal 64, ..."; empty without data.
+    QString GetValueText() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -95,10 +98,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void CreateControls();
     void ApplyTexts();
+    void UpdateDescription();
     void Layout();
     void ShowPedalValue(int pedal);
     //! The frame after it agreed to a change, or null: no frame, or the instrument not ready.

@@ -4,13 +4,16 @@
 
 #include <QResizeEvent>
 
-CEdOffsetGraph::CEdOffsetGraph(QWidget* parent) : QWidget(parent), m_plotArea(new CEdEditorStatic(this))
+CEdOffsetGraph::CEdOffsetGraph(QWidget* parent) : CEdGraphView(parent), m_plotArea(new CEdEditorStatic(this))
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     m_plotArea->show();
 }
 
-void CEdOffsetGraph::paintEvent(QPaintEvent*) {}
+QRect CEdOffsetGraph::FocusRect() const
+{
+    // Around the plot, between it and the ends of its scale labels.
+    return m_plotArea->geometry().adjusted(-4, -4, 4, 4).intersected(rect());
+}
 
 void CEdOffsetGraph::resizeEvent(QResizeEvent* event)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "EdGraphView.h"
 
 class CEdEditorStatic;
 
-// The frame of the offset plot. It paints nothing and lets the mouse through: the offset window
-// beneath draws the whole graph; the plot area child only marks where.
-class CEdOffsetGraph : public QWidget
+// The frame of the offset plot. It lets the mouse through and paints only its focus outline:
+// the offset window beneath draws the whole graph; the plot area child only marks where.
+class CEdOffsetGraph : public CEdGraphView
 {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ public:
     CEdEditorStatic* PlotArea() const { return m_plotArea; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    QRect FocusRect() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "EdMulDiv.h"
 #include "EdOffsetData.h"
 #include "EdOffsetGraph.h"
+#include "EdScreenFocus.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -80,6 +81,9 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
     m_separator->LoadImage(kSeparatorImage);
     m_stripEnd->LoadImage(kStripEndImage);
     m_panel->LoadImage(kPanelImage);
+    // The graph tells assistive technology what the panel shows.
+    for (CEdImgPicture* decoration : {m_separator, m_stripEnd, m_panel})
+        decoration->SetDecoration(true);
     EnableUndoButton(false);
     EnableRedoButton(false);
     ApplyTexts();
@@ -234,6 +238,7 @@ void CEdOffsetWnd::InvalidateKeys(const EdKeyValues& flags)
 
 void CEdOffsetWnd::InvalidateEditPosition()
 {
+    UpdateValueText();
     update(CEdOffsetGraphPainter::EditPositionUpdateRect(GetEditPositionOrigin()));
 }
 
@@ -344,6 +349,36 @@ void CEdOffsetWnd::ApplyTexts()
     m_undoButton->setToolTip(m_texts.value(TextUndo));
     m_redoButton->setToolTip(m_texts.value(TextRedo));
     m_resetButton->setToolTip(m_texts.value(TextReset));
+    m_graph->setAccessibleName(m_texts.value(TextCaption));
+    UpdateValueText();
+}
+
+QString CEdOffsetWnd::GetValueText() const
+{
+    QList<int> keys;
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (m_selected[At(key)])
+            keys << key;
+    }
+    if (keys.isEmpty())
+        return {};
+    const QString keyLabel = m_texts.value(TextKey);
+    if (keys.size() > 1) {
+        return QStringLiteral("%1 %2-%3 (%4)")
+            .arg(keyLabel, GetKeyName(keys.first()), GetKeyName(keys.last()))
+            .arg(keys.size());
+    }
+    // The key and the value the edit position panel shows, with its labels.
+    const int value = m_workingValue[At(keys.first())];
+    const QString signedValue = value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
+    return QStringLiteral("%1 %2, %3 %4")
+        .arg(keyLabel, GetKeyName(keys.first()), m_texts.value(TextOffset), signedValue);
+}
+
+void CEdOffsetWnd::UpdateValueText()
+{
+    if (m_graph)
+        m_graph->SetValueText(GetValueText());
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------
@@ -778,6 +813,19 @@ bool CEdOffsetWnd::IsTimerRunning(int timerId) const
     if (timerId == kReleaseTimerId)
         return m_releaseTimer.isActive();
     return false;
+}
+
+void CEdOffsetWnd::showEvent(QShowEvent* event)
+{
+    // The graph is what the screen's keys edit; no button holds on to Space or Return.
+    m_graph->setFocus(Qt::OtherFocusReason);
+    QWidget::showEvent(event);
+}
+
+void CEdOffsetWnd::hideEvent(QHideEvent* event)
+{
+    EdReleaseFocusWithin(this);
+    QWidget::hideEvent(event);
 }
 
 void CEdOffsetWnd::timerEvent(QTimerEvent* event)

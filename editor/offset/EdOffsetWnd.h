@@ -97,6 +97,10 @@ public:
     bool IsDragging() const { return m_dragging; }
     QString GetText(Text text) const { return m_texts.value(text); }
     const QStringList& GetTexts() const { return m_texts; }
+    //! The selection as assistive technology reads it ("Key A#5, Offset +3" with the panel's
+    //! labels, or the first and last of several keys); empty without a selection.
+    QString GetValueText() const;
+    CEdOffsetGraph* GetGraph() const { return m_graph; }
     CEdImgButton* GetUndoButton() const { return m_undoButton; }
     CEdImgButton* GetRedoButton() const { return m_redoButton; }
     CEdImgButton* GetResetButton() const { return m_resetButton; }
@@ -108,6 +112,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     static int Flag(const EdKeyValues& values, int key);
@@ -124,6 +130,7 @@ private:
     void OnReleaseTick();
     void EnsureBackdrop();
     void ApplyTexts();
+    void UpdateValueText();
 
     CEdOffsetGraph* m_graph = nullptr;
     CEdImgButton* m_undoButton = nullptr;

@@ -1,10 +1,33 @@
 #include "EdFrameKeyFilter.h"
 
 #include "EdFrameCommands.h"
+#include "EdImgButton.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
+
+namespace {
+// A skin button with the focus is pressed by Space or Return and hands the focus on with Tab:
+// those keys are the button's alone, so that one key never does two things.
+bool IsFocusedButtonKey(const QObject* focus, const QKeyEvent* key)
+{
+    if (!qobject_cast<const CEdImgButton*>(focus))
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 CEdFrameKeyFilter::CEdFrameKeyFilter(Target target, QObject* parent) : QObject(parent), m_target(std::move(target)) {}
 
@@ -16,6 +39,8 @@ bool CEdFrameKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (window && qobject_cast<QLineEdit*>(window->focusObject()))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (window && IsFocusedButtonKey(window->focusObject(), key))
+        return false;
     if (event->type() == QEvent::KeyRelease) {
         if (m_target.keyUp)
             m_target.keyUp(key);

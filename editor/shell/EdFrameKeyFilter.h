@@ -8,7 +8,8 @@ class QKeyEvent;
 
 // Watches the keys of the main frame's window before any of its widgets sees them: every key
 // goes to the shown screen first, whichever control has the focus; a key that gives a frame
-// command then runs it and goes no further. Keys typed into an edit belong to the edit alone.
+// command then runs it and goes no further. Keys typed into an edit belong to the edit alone,
+// and so do Space, Return and Tab to a skin button that has the focus.
 class CEdFrameKeyFilter : public QObject
 {
     Q_OBJECT

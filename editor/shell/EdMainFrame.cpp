@@ -74,9 +74,31 @@ void CEdMainFrame::RestoreWindowPlacement()
     update();
 }
 
+namespace {
+// Tab goes from the menu through the shown screen to the footer, as the window reads; the
+// children were made footer first.
+void PutFooterLastInTabOrder(QWidget* frame, QWidget* footer)
+{
+    if (!footer)
+        return;
+    QWidget* previous = nullptr;
+    for (QWidget* widget : frame->findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !footer->isAncestorOf(widget))
+            previous = widget;
+    }
+    for (QWidget* widget : footer->findChildren<QWidget*>()) {
+        if (previous && (widget->focusPolicy() & Qt::TabFocus)) {
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+}
+} // namespace
+
 void CEdMainFrame::CreateChildWindows()
 {
     m_windows.Create(this, m_textTableLoaded ? &m_textTable : nullptr, m_currentUserMemory);
+    PutFooterLastInTabOrder(this, m_windows.GetFooterWnd());
     SetNoteReceiver(Offset, [this](std::uint32_t packed) {
         if (CEdOffsetWnd* offset = m_windows.GetOffsetWnd())
             offset->OnDeviceNote(packed);

@@ -9,6 +9,7 @@
 #include "EdImgPicture.h"
 #include "EdImgText.h"
 #include "EdNameEdit.h"
+#include "EdScreenFocus.h"
 #include "EdTouchCurveGraph.h"
 #include "EdTouchCurveMessages.h"
 #include "EdUiFont.h"
@@ -140,15 +141,20 @@ CEdTouchCurveEditWnd::CEdTouchCurveEditWnd(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         m_separators[i] = new CEdImgPicture(this);
         m_separators[i]->LoadImage(separatorImages[i]);
+        m_separators[i]->SetDecoration(true);
     }
     m_panel = new CEdImgPicture(this);
     m_panel->setObjectName(QStringLiteral("positionPanel"));
     m_panel->LoadImage(kPanelImage);
+    // The graph tells assistive technology the position this panel shows.
+    m_panel->SetDecoration(true);
     m_learnCard.LoadFromResource(kLearnCardImage);
 
     EnableUndoButton(false);
     EnableRedoButton(false);
     ApplyTexts();
+    // Tab walks the points while the graph has the focus; past the last one it moves on.
+    m_graph->SetTabKeeper([this](bool) { return std::exchange(m_tabStepped, false); });
 
     connect(m_nameText, &CEdImgPicture::clicked, this, &CEdTouchCurveEditWnd::OnF2);
     connect(m_renameButton, &QAbstractButton::clicked, this, &CEdTouchCurveEditWnd::OnF2);
@@ -226,6 +232,8 @@ void CEdTouchCurveEditWnd::SetCurve(CEdTouchCurveData* curve)
         StopVelocityHighlight();
         if (m_nameEdit) {
             CEdNameEdit* edit = std::exchange(m_nameEdit, nullptr);
+            if (edit->hasFocus())
+                m_graph->setFocus(Qt::OtherFocusReason);
             edit->hide();
             edit->deleteLater();
         }
@@ -264,6 +272,36 @@ void CEdTouchCurveEditWnd::ApplyTexts()
     m_backButton->setToolTip(m_texts.value(TextBack));
     m_resetButton->setToolTip(m_texts.value(TextReset));
     m_learnButton->setToolTip(m_texts.value(TextLearn));
+    m_graph->setAccessibleName(m_texts.value(TextEditPosition));
+    UpdateValueText();
+}
+
+QString CEdTouchCurveEditWnd::GetValueText() const
+{
+    if (m_selected.in < 0)
+        return {};
+    // Which point of how many, then the numbers the position panel shows under its labels.
+    int number = 0;
+    int count = 0;
+    for (int in = kFirstEntry; in <= kLastEntry; ++in) {
+        if (IsPoint(Entry(in))) {
+            ++count;
+            if (in <= m_selected.in)
+                number = count;
+        }
+    }
+    return QStringLiteral("%1/%2: %3 %4, %5 %6")
+        .arg(number)
+        .arg(count)
+        .arg(m_texts.value(TextInVelocity))
+        .arg(m_selected.in)
+        .arg(m_texts.value(TextOutVelocity))
+        .arg(m_selected.out);
+}
+
+void CEdTouchCurveEditWnd::UpdateValueText()
+{
+    m_graph->SetValueText(GetValueText());
 }
 
 CEdImgButton* CEdTouchCurveEditWnd::GetButton(Control id) const
@@ -483,6 +521,7 @@ void CEdTouchCurveEditWnd::RedrawAll()
 
 void CEdTouchCurveEditWnd::InvalidatePositionPanel()
 {
+    UpdateValueText();
     update(CEdCurveGraphPainter::PositionValuesRect(GetPositionPanelOrigin()));
 }
 
@@ -925,6 +964,7 @@ void CEdTouchCurveEditWnd::KeyDown(QKeyEvent* event)
     const bool previousPoint = key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    m_tabStepped = false;
     if (!nextPoint && !previousPoint && !enter && !arrow)
         return;
     if (m_selected.in < 0 || !EnsureDeviceReady())
@@ -954,9 +994,11 @@ void CEdTouchCurveEditWnd::KeyDown(QKeyEvent* event)
             }
         }
         m_origin = m_selected;
+        m_tabStepped = m_selected.in != in;
     } else if (previousPoint && in > kFirstEntry) {
         m_selected = PointBelow(in);
         m_origin = m_selected;
+        m_tabStepped = m_selected.in != in;
     } else if (enter && m_deleteMode) {
         if (IsInner(in)) {
             m_curve->SetPoint(in, CEdTouchCurveData::kNoPoint);
@@ -1042,6 +1084,7 @@ void CEdTouchCurveEditWnd::BeginRename()
     m_nameEdit->setGeometry(m_nameText->geometry().adjusted(1, 1, -2, -2));
     m_nameEdit->setFont(EdUiFontPixels(12));
     m_nameEdit->setMaxLength(kMaxNameLength);
+    m_nameEdit->setAccessibleName(m_texts.value(TextRename));
     m_nameEdit->setText(m_curve->GetName());
     m_nameEdit->selectAll();
     m_nameEdit->show();
@@ -1060,6 +1103,8 @@ void CEdTouchCurveEditWnd::EndRename()
         SendName();
     }
     m_nameText->setText(m_curve ? m_curve->GetName() : QString());
+    if (edit->hasFocus())
+        m_graph->setFocus(Qt::OtherFocusReason);
     edit->hide();
     edit->deleteLater();
 }
@@ -1069,6 +1114,12 @@ bool CEdTouchCurveEditWnd::event(QEvent* event)
     if (CEdWindowMessage::MessageOf(event) == WM_NAMEEDIT_CLOSE) {
         EndRename();
         return true;
+    }
+    if (event->type() == QEvent::Show) {
+        // The graph is what the screen's keys edit; no button holds on to Space or Return.
+        m_graph->setFocus(Qt::OtherFocusReason);
+    } else if (event->type() == QEvent::Hide) {
+        EdReleaseFocusWithin(this);
     }
     return QWidget::event(event);
 }

@@ -149,6 +149,10 @@ public:
     QPoint PixelOf(int in, int out) const;
     QPoint GetPositionPanelOrigin() const;
     EdGridPoint GetSelected() const { return m_selected; }
+    //! The selected point as assistive technology reads it: "2/5: IN Velocity 64, OUT ..."
+    //! with the labels of the position panel; empty without a selection.
+    QString GetValueText() const;
+    CEdTouchCurveGraph* GetGraph() const { return m_graph; }
     EdGridPoint GetOrigin() const { return m_origin; }
     EdGridPoint GetMouse() const { return m_mouse; }
     int GetHoverIn() const { return m_hoverIn; }
@@ -200,6 +204,7 @@ private:
     void EnsureBackdrop();
     void PaintRect(const QRect& rect);
     void ApplyTexts();
+    void UpdateValueText();
     void LayoutControls();
 
     CEdTouchCurveGraph* m_graph = nullptr;
@@ -225,6 +230,8 @@ private:
     bool m_dragging = false;
     bool m_deleteMode = false;
     bool m_keyEdit = false;
+    // The last Tab or Shift+Tab moved the selection, so the focus stays on the graph.
+    bool m_tabStepped = false;
     // The table when the key edit began: what the instrument holds until the key goes up.
     CEdTouchCurveData::Table m_keyEditStart{};
 

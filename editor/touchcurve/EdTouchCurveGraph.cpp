@@ -6,14 +6,17 @@
 
 #include <algorithm>
 
-CEdTouchCurveGraph::CEdTouchCurveGraph(QWidget* parent) : QWidget(parent), m_plot(new CEdEditorStatic(this))
+CEdTouchCurveGraph::CEdTouchCurveGraph(QWidget* parent) : CEdGraphView(parent), m_plot(new CEdEditorStatic(this))
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     m_plot->setObjectName(QStringLiteral("plot"));
     m_plot->show();
 }
 
-void CEdTouchCurveGraph::paintEvent(QPaintEvent*) {}
+QRect CEdTouchCurveGraph::FocusRect() const
+{
+    // Around the plot, clear of its axes and of the points on its edges.
+    return m_plot->geometry().adjusted(-7, -7, 7, 7).intersected(rect());
+}
 
 void CEdTouchCurveGraph::resizeEvent(QResizeEvent* event)
 {

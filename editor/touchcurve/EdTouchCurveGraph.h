@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "EdGraphView.h"
 
 class CEdEditorStatic;
 
-// The frame of the curve plot. It paints nothing and lets the mouse through: the editor window
-// beneath draws the whole graph; the plot child only marks where.
-class CEdTouchCurveGraph : public QWidget
+// The frame of the curve plot. It lets the mouse through and paints only its focus outline:
+// the editor window beneath draws the whole graph; the plot child only marks where.
+class CEdTouchCurveGraph : public CEdGraphView
 {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ public:
     CEdEditorStatic* Plot() const { return m_plot; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    QRect FocusRect() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "EdTouchCurveSelectWnd.h"
 
 #include "3PMemDC.h"
+#include "EdAccessible.h"
 #include "EdArchive.h"
 #include "EdCurveFiles.h"
 #include "EdCurveTilePainter.h"
@@ -9,6 +10,7 @@
 #include "EdImgPicture.h"
 #include "EdMessageBox.h"
 #include "EdNameEdit.h"
+#include "EdScreenFocus.h"
 #include "EdTouchCurveMessages.h"
 #include "EdUiFont.h"
 #include "EdWindowMessage.h"
@@ -93,7 +95,6 @@ CEdTouchCurveSelectWnd::CEdTouchCurveSelectWnd(QWidget* parent)
         button->setObjectName(QString::fromLatin1(name));
         button->LoadImages(image, frames);
         button->resize(button->GetFrameRect().size());
-        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, command] { (this->*command)(); });
         return button;
     };
@@ -107,6 +108,7 @@ CEdTouchCurveSelectWnd::CEdTouchCurveSelectWnd(QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_separators[i] = new CEdImgPicture(this);
         m_separators[i]->LoadImage(separatorImages[i]);
+        m_separators[i]->SetDecoration(true);
         m_separators[i]->resize(m_separators[i]->GetImageRect().size());
     }
     m_readOnlyMarker.LoadFromResource(kImgReadOnly);
@@ -246,6 +248,7 @@ void CEdTouchCurveSelectWnd::DrawSidePanels(QPainter& painter)
 
 void CEdTouchCurveSelectWnd::InvalidateTiles()
 {
+    UpdateDescription();
     update(QRect(QPoint(kStripLeft, kStripTop), QPoint(kStripRight - 1, kStripBottom - 1)).adjusted(-4, -4, 4, 4));
     update(QRect(QPoint(45, 28), QPoint(419, 49)));
 }
@@ -332,6 +335,34 @@ void CEdTouchCurveSelectWnd::UpdateTooltips()
     m_editButton->setToolTip(m_texts.value(kTextEdit));
     m_deleteButton->setToolTip(m_texts.value(kTextDelete));
     m_nextPageButton->setToolTip(m_texts.value(kTextNext));
+}
+
+QString CEdTouchCurveSelectWnd::GetValueText() const
+{
+    const int choice = GetChoice();
+    const CEdTouchCurveInfo* entry = m_library.GetEntry(choice);
+    if (!entry)
+        return {};
+    // The name the chosen tile shows, and where it stands in the library.
+    const QString name = entry->data ? entry->data->GetName() : QString();
+    return QStringLiteral("%1 (%2/%3)").arg(name).arg(choice + 1).arg(m_library.GetCount());
+}
+
+void CEdTouchCurveSelectWnd::UpdateDescription()
+{
+    EdSetAccessibleDescription(this, GetValueText());
+}
+
+void CEdTouchCurveSelectWnd::showEvent(QShowEvent* event)
+{
+    EdHoldFocusInWindow(this);
+    QWidget::showEvent(event);
+}
+
+void CEdTouchCurveSelectWnd::hideEvent(QHideEvent* event)
+{
+    EdReleaseFocusWithin(this);
+    QWidget::hideEvent(event);
 }
 
 void CEdTouchCurveSelectWnd::SetTexts(const QStringList& texts)
@@ -875,6 +906,7 @@ void CEdTouchCurveSelectWnd::BeginRename()
     m_renameIndex = choice;
     m_renameEdit = new CEdNameEdit(this);
     m_renameEdit->setObjectName(QStringLiteral("renameEdit"));
+    m_renameEdit->setAccessibleName(m_texts.value(kTextRename));
     m_renameEdit->setFont(EdUiFontPixels(12));
     m_renameEdit->setFrame(true);
     m_renameEdit->setMaxLength(kMaxNameLength);
@@ -892,6 +924,9 @@ void CEdTouchCurveSelectWnd::EndRename()
     CEdNameEdit* edit = m_renameEdit;
     m_renameEdit = nullptr;
     const QString text = edit->text();
+    // Hidden with the focus, the field would pass it to the next button, which would then
+    // take Return from the screen.
+    EdReleaseFocusWithin(edit);
     edit->hide();
     edit->deleteLater();
     setCursor(Qt::ArrowCursor);

@@ -88,6 +88,8 @@ public:
     // What the window shows and has chosen, for the frame and for tests.
     const CEdCurveLibrary& Library() const { return m_library; }
     int GetChoice() const;
+    //! The chosen entry as assistive technology reads it: "Name (3/12)"; empty without one.
+    QString GetValueText() const;
     int GetChoice(int memory) const { return m_library.GetChoice(memory); }
     bool IsEditable(int index) const;
     int GetScrollOffset() const { return m_scrollOffset; }
@@ -121,6 +123,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void customEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     virtual void OnTimer(int id);
 
@@ -132,6 +136,7 @@ private:
     QTimer* TimerOf(int id) const;
     void Layout();
     void UpdateTooltips();
+    void UpdateDescription();
     // Makes `index` the current memory's choice: the previous entry's file gets the memory's
     // curve, the memory takes the entry's, and the send is scheduled.
     void Choose(int index);

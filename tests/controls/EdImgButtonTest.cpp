@@ -1,10 +1,13 @@
 #include "EdImgButton.h"
+#include "EdAccessible.h"
 #include "EdImgText.h"
 #include "EdOutputButton.h"
 #include "EdTextStatic.h"
 #include "ImageCompare.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -275,6 +278,7 @@ TEST(Accessibility, SkinnedControlsHaveANameAndARole)
     }
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(toggle)->state().checked);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->state().checkable);
 
     // The press action clicks the button as the mouse does.
     QSignalSpy clicked(button, &QAbstractButton::clicked);
@@ -282,6 +286,139 @@ TEST(Accessibility, SkinnedControlsHaveANameAndARole)
     ASSERT_NE(actions, nullptr);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(Accessibility, AChoiceButtonIsARadioButtonCheckedWhileActive)
+{
+    QWidget window;
+    auto* channel = new CEdImgButton(&window);
+    ASSERT_TRUE(channel->LoadImages(1017, 4));
+    channel->setToolTip(QStringLiteral("Channel 3"));
+    channel->SetChoice(true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(channel);
+    EXPECT_EQ(accessible->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(accessible->state().checkable);
+    EXPECT_FALSE(accessible->state().checked);
+    channel->SetActive(true);
+    EXPECT_TRUE(accessible->state().checked);
+}
+
+TEST(Accessibility, DecorationsArePassedOverAndNamedPicturesAreNot)
+{
+    QWidget window;
+    window.show();
+    auto* rule = new CEdImgPicture(&window);
+    rule->SetDecoration(true);
+    auto* named = new CEdImgPicture(&window);
+    named->setToolTip(QStringLiteral("Left Pedal"));
+    rule->show();
+    named->show();
+    QAccessibleInterface* ruleAccessible = QAccessible::queryAccessibleInterface(rule);
+    EXPECT_EQ(ruleAccessible->role(), QAccessible::Separator);
+    EXPECT_TRUE(ruleAccessible->state().invisible);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(named)->state().invisible);
+}
+
+TEST(Accessibility, DescriptionsAreAnnouncedWhenTheyChange)
+{
+    QWidget widget;
+    QList<QAccessible::Event> events;
+    EdSetAccessibilityObserver([&](QAccessibleEvent& event) {
+        if (event.object() == &widget)
+            events << event.type();
+    });
+    EdSetAccessibleDescription(&widget, QStringLiteral("Channel 3"));
+    EdSetAccessibleDescription(&widget, QStringLiteral("Channel 3"));
+    EdSetAccessibleDescription(&widget, QStringLiteral("Channel 4"));
+    EdSetAccessibilityObserver({});
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("Channel 4"));
+    EXPECT_EQ(events, (QList<QAccessible::Event>{QAccessible::DescriptionChanged, QAccessible::DescriptionChanged}));
+}
+
+// Two buttons in an active window: what the keyboard and the mouse do to their focus.
+class ButtonFocus : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        first = new CEdImgButton(&window);
+        second = new CEdImgButton(&window);
+        for (CEdImgButton* b : {first, second})
+            ASSERT_TRUE(b->LoadImages(1017, 4));
+        first->setGeometry(0, 0, 30, 30);
+        second->setGeometry(40, 0, 30, 30);
+        window.resize(100, 40);
+        // As the editor's screens do: else Qt hands the focus to the first button on activation.
+        window.setFocus();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    CEdImgButton* first = nullptr;
+    CEdImgButton* second = nullptr;
+};
+
+TEST_F(ButtonFocus, TabBringsTheFocusAndAClickDoesNot)
+{
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_FALSE(second->hasFocus());
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(first->hasFocus());
+}
+
+TEST_F(ButtonFocus, SpaceAndReturnPressItOnceAndArrowsAreLeftToTheWindow)
+{
+    first->setFocus(Qt::TabFocusReason);
+    QSignalSpy clicked(first, &QAbstractButton::clicked);
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    } cases[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier, 1},     {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, 1}, {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 0},     {"Down", Qt::Key_Down, Qt::NoModifier, 0},
+    };
+    for (const auto& c : cases) {
+        clicked.clear();
+        QTest::keyClick(first, c.key, c.modifiers);
+        EXPECT_EQ(clicked.count(), c.clicks) << c.name;
+        // The arrows never walk the focus to the neighbour: they belong to the screen.
+        EXPECT_TRUE(first->hasFocus()) << c.name;
+    }
+
+    // A held Return presses once, not once per repeat.
+    clicked.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(first, &press);
+    QApplication::sendEvent(first, &repeat);
+    QApplication::sendEvent(first, &repeat);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(ButtonFocus, TheFocusedButtonShowsAnAccentOutlineOverItsFrame)
+{
+    const QImage plain = first->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    first->setFocus(Qt::TabFocusReason);
+    const QImage focused = first->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(plain.size(), focused.size());
+    // The edge turns to the dark accent, the middle keeps the frame.
+    const QColor edge = focused.pixelColor(1, focused.height() / 2);
+    EXPECT_GT(edge.blue(), 180);
+    EXPECT_LT(edge.red(), 60);
+    EXPECT_NE(plain.pixelColor(1, plain.height() / 2), edge);
+    EXPECT_EQ(plain.pixelColor(plain.width() / 2, plain.height() / 2),
+              focused.pixelColor(focused.width() / 2, focused.height() / 2));
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(first->grab().toImage().convertToFormat(QImage::Format_ARGB32), plain);
 }
 
 } // namespace
