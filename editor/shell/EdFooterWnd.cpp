@@ -35,6 +35,7 @@ CEdFooterWnd::CEdFooterWnd(QWidget* parent)
     for (int i = 0; i < kPresetCount; ++i) {
         CEdImgButton* preset = MakeButton(this, kFirstPresetButton + i, 1004 + static_cast<unsigned>(i));
         m_presets[static_cast<std::size_t>(i)] = preset;
+        preset->SetChoice(true); // one memory of five: a radio button to assistive technology
         connect(preset, &CEdImgButton::clicked, this, [this, i] { SelectMemory(i, false); });
         preset->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(preset, &QWidget::customContextMenuRequested, this,

@@ -29,6 +29,9 @@ CEdMenuWnd::CEdMenuWnd(QWidget* parent)
       m_texts(DefaultTexts())
 {
     m_previous->hide();
+    // One screen of three: radio buttons to assistive technology.
+    for (CEdImgButton* screen : {m_touchCurve, m_offset, m_setting})
+        screen->SetChoice(true);
     ApplyTooltips();
     connect(m_touchCurve, &CEdImgButton::clicked, this, [this] { OnScreenButton(0); });
     connect(m_offset, &CEdImgButton::clicked, this, [this] { OnScreenButton(1); });

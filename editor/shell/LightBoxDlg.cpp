@@ -24,18 +24,22 @@ CLightBoxDlg::CLightBoxDlg(QWidget* frame) : QWidget(frame)
 
 const QPixmap& CLightBoxDlg::Scaled()
 {
-    if (m_scaled.size() == size())
+    // Made at the screen's pixel density, so a scaled screen gets no stretched bitmap.
+    const qreal ratio = devicePixelRatioF();
+    if (m_scaled.size() == size() * ratio && m_scaled.devicePixelRatio() == ratio)
         return m_scaled;
-    QImage faded(size(), QImage::Format_ARGB32_Premultiplied);
+    QImage faded(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    faded.setDevicePixelRatio(ratio);
     faded.fill(Qt::transparent);
     QPainter p(&faded);
     p.setOpacity(m_alpha / 255.0);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect area(QPoint(0, 0), size());
     CEdImg overlay;
     if (overlay.LoadFromResource(kOverlayImage))
-        overlay.Draw(p, faded.rect(), QRect(0, 0, overlay.GetWidth(), overlay.GetHeight()));
+        overlay.Draw(p, area, QRect(0, 0, overlay.GetWidth(), overlay.GetHeight()));
     else
-        p.fillRect(faded.rect(), Qt::black);
+        p.fillRect(area, Qt::black);
     p.end();
     m_scaled = QPixmap::fromImage(faded);
     return m_scaled;

@@ -143,7 +143,6 @@ void CAboutDlg::CreateControls()
         button->LoadImages(image, frames);
         button->resize(button->sizeHint());
         button->setObjectName(QString::fromLatin1(name));
-        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, id] {
             if (id == kManualButtonId)
                 OnManual();

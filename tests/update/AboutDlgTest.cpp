@@ -8,6 +8,7 @@
 #include "FakeVersionProvider.h"
 #include "UpdateServerFixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <vector>
@@ -219,4 +220,21 @@ TEST_F(ed_about_dlg_test, check_box_state_saved_when_a_click_on_the_background_c
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(m_host->checkUpdate);
+}
+
+// The dialog works from the keyboard: Tab reaches the check box and Space ticks it.
+TEST_F(ed_about_dlg_test, tab_reaches_the_check_box_and_space_ticks_it)
+{
+    m_host->state.SetUpdateCheckDone(true);
+    m_host->checkUpdate = true;
+    CAboutDlg dialog(*m_host);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* checkBox = dialog.Button(CAboutDlg::kCheckBoxId);
+    for (int tab = 0; tab < 8 && QApplication::focusWidget() != checkBox; ++tab)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), checkBox);
+    QTest::keyClick(checkBox, Qt::Key_Space);
+    EXPECT_FALSE(dialog.IsCheckBoxChecked());
 }
