@@ -3,6 +3,7 @@
 #include "CTessarineMidiEvent.h"
 #include "CTessarineSysExEvent.h"
 #include "CTessarineTempoEvent.h"
+#include "TessarineEventArena.h"
 #include "TessarineTick.h"
 #include "sequencer/CTessarineSequencer.h"
 
@@ -27,7 +28,7 @@ void raise(std::atomic<std::uint32_t>& value, std::uint32_t to)
 
 } // namespace
 
-CTessarineEventManager::CTessarineEventManager()
+CTessarineEventManager::CTessarineEventManager() : m_arena(std::make_unique<tessarine::EventArena>())
 {
     CreateTracks();
     CalcDeltaTick();
@@ -54,10 +55,14 @@ void CTessarineEventManager::CreateTracks()
 
 void CTessarineEventManager::DestroyTracks()
 {
-    if (m_tracks)
+    // Only heap events need a look at each event; the storage goes in one release.
+    if (m_tracks && m_heapEvents > 0)
         for (std::int32_t t = 0; t < TRACK_NUM; ++t)
             for (CTessarineEvent* event : m_tracks[ix(t)])
-                delete event;
+                if (!m_arena->Owns(event))
+                    delete event;
+    m_heapEvents = 0;
+    m_arena->Release();
     m_tracks.reset();
     m_playPositions.reset();
     m_eventCounts.reset();
@@ -76,20 +81,28 @@ std::int32_t CTessarineEventManager::GetEventNum(std::int32_t track) const
     return IsTrack(track) ? static_cast<std::int32_t>(m_eventCounts[ix(track)].load(std::memory_order_relaxed)) : 0;
 }
 
-void CTessarineEventManager::Append(std::int32_t track, std::uint32_t time, std::unique_ptr<CTessarineEvent> event)
+template <class Make>
+void CTessarineEventManager::Append(std::int32_t track, std::uint32_t time, Make&& make)
 {
     if (!IsTrack(track))
         return;
-    event->SetTime(time);
-    m_tracks[ix(track)].push_back(event.get());
-    event.release();
+    auto& events = m_tracks[ix(track)];
+    // The place first: an event is made only once the track can take it.
+    events.push_back(nullptr);
+    try {
+        events.back() = make();
+    } catch (...) {
+        events.pop_back();
+        throw;
+    }
+    events.back()->SetTime(time);
     SetLastEventTime(track, time);
-    m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(m_tracks[ix(track)].size()), std::memory_order_release);
+    m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(events.size()), std::memory_order_release);
 }
 
 void CTessarineEventManager::SetMidiEvent(std::int32_t track, std::uint32_t time, std::uint32_t message, std::int32_t)
 {
-    Append(track, time, std::make_unique<CTessarineMidiEvent>(message));
+    Append(track, time, [&] { return m_arena->Make<CTessarineMidiEvent>(message); });
 }
 
 void CTessarineEventManager::SetTempoEvent(std::int32_t track, std::uint32_t time, std::uint32_t tempo, std::int32_t)
@@ -98,22 +111,30 @@ void CTessarineEventManager::SetTempoEvent(std::int32_t track, std::uint32_t tim
     const std::uint64_t raised = std::max<std::uint32_t>(tempo, 8);
     const auto stored = static_cast<std::uint32_t>((raised * 3 + 2) / 4);
     CalcDeltaTick();
-    Append(track, time, std::make_unique<CTessarineTempoEvent>(stored));
+    Append(track, time, [&] { return m_arena->Make<CTessarineTempoEvent>(stored); });
 }
 
 void CTessarineEventManager::SetSysExEvent(std::int32_t track, std::uint32_t time, const std::uint8_t* data,
                                            std::uint32_t length, std::int32_t)
 {
-    if (!IsTrack(track))
-        return;
-    Append(track, time, std::make_unique<CTessarineSysExEvent>(data, length));
+    Append(track, time, [&] { return m_arena->Make<CTessarineSysExEvent>(data, length); });
 }
 
 void CTessarineEventManager::SetNewEvent(std::int32_t track, std::uint32_t time, CTessarineEvent* pEvent, std::int32_t)
 {
     std::unique_ptr<CTessarineEvent> event(pEvent);
-    if (event)
-        Append(track, time, std::move(event));
+    if (!event || !IsTrack(track))
+        return;
+    Append(track, time, [&] { return event.release(); });
+    ++m_heapEvents;
+}
+
+void CTessarineEventManager::Discard(CTessarineEvent* event)
+{
+    if (m_arena->Owns(event))
+        return;
+    delete event;
+    --m_heapEvents;
 }
 
 void CTessarineEventManager::RemoveEvent(std::int32_t track, std::int32_t index)
@@ -121,17 +142,18 @@ void CTessarineEventManager::RemoveEvent(std::int32_t track, std::int32_t index)
     if (!IsTrack(track) || index < 0 || static_cast<std::size_t>(index) >= m_tracks[ix(track)].size())
         return;
     auto& events = m_tracks[ix(track)];
-    delete events[static_cast<std::size_t>(index)];
+    Discard(events[static_cast<std::size_t>(index)]);
     events.erase(events.begin() + index);
     m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(events.size()), std::memory_order_release);
+    if (events.empty())
+        ReleaseStorageIfEmpty();
 }
 
-void CTessarineEventManager::ClearEvents(std::int32_t track)
+void CTessarineEventManager::ClearTrack(std::int32_t track)
 {
-    if (!IsTrack(track))
-        return;
-    for (CTessarineEvent* event : m_tracks[ix(track)])
-        delete event;
+    if (m_heapEvents > 0)
+        for (CTessarineEvent* event : m_tracks[ix(track)])
+            Discard(event);
     m_tracks[ix(track)].clear();
     m_playPositions[ix(track)] = 0;
     m_eventCounts[ix(track)] = 0;
@@ -139,10 +161,40 @@ void CTessarineEventManager::ClearEvents(std::int32_t track)
     m_songEnd = 0;
 }
 
+void CTessarineEventManager::ReleaseStorageIfEmpty()
+{
+    if (m_arena->Empty())
+        return;
+    for (std::int32_t t = 0; t < TRACK_NUM; ++t)
+        if (!m_tracks[ix(t)].empty())
+            return;
+    m_arena->Release();
+}
+
+void CTessarineEventManager::ClearEvents(std::int32_t track)
+{
+    if (!IsTrack(track))
+        return;
+    ClearTrack(track);
+    ReleaseStorageIfEmpty();
+}
+
 void CTessarineEventManager::ClearAllTracks()
 {
+    if (!m_tracks)
+        return;
     for (std::int32_t t = 0; t < TRACK_NUM; ++t)
-        ClearEvents(t);
+        ClearTrack(t);
+    ReleaseStorageIfEmpty();
+}
+
+void CTessarineEventManager::FitTracks()
+{
+    if (!m_tracks)
+        return;
+    for (std::int32_t t = 0; t < TRACK_NUM; ++t)
+        if (m_tracks[ix(t)].capacity() > m_tracks[ix(t)].size())
+            m_tracks[ix(t)].shrink_to_fit();
 }
 
 CTessarineEvent* CTessarineEventManager::GetEventAt(std::int32_t track, std::uint32_t index) const
