@@ -20,6 +20,13 @@ std::size_t ix(std::int32_t track)
     return static_cast<std::size_t>(track);
 }
 
+// Three quarters of at least 8, rounded to the nearest (MulDiv's rounding).
+std::uint32_t storedTempo(std::uint32_t tempo)
+{
+    const std::uint64_t raised = std::max<std::uint32_t>(tempo, 8);
+    return static_cast<std::uint32_t>((raised * 3 + 2) / 4);
+}
+
 void raise(std::atomic<std::uint32_t>& value, std::uint32_t to)
 {
     if (value.load(std::memory_order_relaxed) < to)
@@ -107,11 +114,45 @@ void CTessarineEventManager::SetMidiEvent(std::int32_t track, std::uint32_t time
 
 void CTessarineEventManager::SetTempoEvent(std::int32_t track, std::uint32_t time, std::uint32_t tempo, std::int32_t)
 {
-    // Three quarters, rounded to the nearest (MulDiv's rounding).
-    const std::uint64_t raised = std::max<std::uint32_t>(tempo, 8);
-    const auto stored = static_cast<std::uint32_t>((raised * 3 + 2) / 4);
     CalcDeltaTick();
-    Append(track, time, [&] { return m_arena->Make<CTessarineTempoEvent>(stored); });
+    Append(track, time, [&] { return m_arena->Make<CTessarineTempoEvent>(storedTempo(tempo)); });
+}
+
+CTessarineEvent* CTessarineEventManager::MakeMidiEvent(std::uint32_t time, std::uint32_t message)
+{
+    CTessarineEvent* event = m_arena->Make<CTessarineMidiEvent>(message);
+    event->CTessarineEvent::SetTime(time); // the class is known: no virtual call per event
+    return event;
+}
+
+CTessarineEvent* CTessarineEventManager::MakeTempoEvent(std::uint32_t time, std::uint32_t tempo)
+{
+    CalcDeltaTick();
+    CTessarineEvent* event = m_arena->Make<CTessarineTempoEvent>(storedTempo(tempo));
+    event->CTessarineEvent::SetTime(time); // the class is known: no virtual call per event
+    return event;
+}
+
+CTessarineEvent* CTessarineEventManager::MakeSysExEvent(std::uint32_t time, const std::uint8_t* data,
+                                                        std::uint32_t length)
+{
+    CTessarineEvent* event = m_arena->Make<CTessarineSysExEvent>(data, length);
+    event->CTessarineEvent::SetTime(time); // the class is known: no virtual call per event
+    return event;
+}
+
+void CTessarineEventManager::AppendEvents(std::int32_t track, const std::vector<CTessarineEvent*>& events,
+                                          std::uint32_t latest)
+{
+    if (!IsTrack(track) || events.empty())
+        return;
+    auto& list = m_tracks[ix(track)];
+    // An empty track gets exactly the room it needs; a filled one grows as vectors do.
+    if (list.empty())
+        list.reserve(events.size());
+    list.insert(list.end(), events.begin(), events.end());
+    SetLastEventTime(track, latest);
+    m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(list.size()), std::memory_order_release);
 }
 
 void CTessarineEventManager::SetSysExEvent(std::int32_t track, std::uint32_t time, const std::uint8_t* data,

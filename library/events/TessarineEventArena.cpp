@@ -23,19 +23,6 @@ bool before(const std::byte* a, const std::byte* b)
 
 } // namespace
 
-void* EventArena::Allocate(std::size_t size, std::size_t align)
-{
-    auto padding = [&] {
-        const auto address = reinterpret_cast<std::uintptr_t>(m_next);
-        return (align - address % align) % align;
-    };
-    if (!m_next || static_cast<std::size_t>(m_end - m_next) < padding() + size)
-        AddBlock(size + align);
-    std::byte* place = m_next + padding();
-    m_next = place + size;
-    return place;
-}
-
 void EventArena::AddBlock(std::size_t atLeast)
 {
     const std::size_t grown = m_storage.empty() ? kFirstBlock : std::min(2 * m_reserved, kLargestBlock);
@@ -50,6 +37,7 @@ void EventArena::AddBlock(std::size_t atLeast)
                     range);
     m_next = block.get();
     m_end = block.get() + size;
+    // Blocks come from new[], aligned for any type; sizes are multiples of kAlign.
     m_storage.push_back(std::move(block));
     m_reserved += size;
 }

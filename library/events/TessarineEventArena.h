@@ -35,7 +35,13 @@ public:
     T* Make(Args&&... args)
     {
         static_assert(std::is_base_of_v<CTessarineEvent, T>);
-        void* place = Allocate(sizeof(T), alignof(T));
+        static_assert(alignof(T) <= kAlign && alignof(std::max_align_t) % kAlign == 0);
+        // Every size rounded up to kAlign keeps the next place aligned without arithmetic.
+        constexpr std::size_t size = (sizeof(T) + kAlign - 1) / kAlign * kAlign;
+        if (static_cast<std::size_t>(m_end - m_next) < size)
+            AddBlock(size);
+        void* place = m_next;
+        m_next += size;
         T* event = ::new (place) T(std::forward<Args>(args)...);
         if constexpr (!kNothingToDestroy<T>) {
             try {
@@ -56,13 +62,14 @@ public:
     std::size_t ReservedBytes() const { return m_reserved; }
 
 private:
+    static constexpr std::size_t kAlign = alignof(void*);
+
     struct Block
     {
         std::byte* begin;
         std::byte* end;
     };
 
-    void* Allocate(std::size_t size, std::size_t align);
     void AddBlock(std::size_t atLeast);
 
     std::vector<std::unique_ptr<std::byte[]>> m_storage;

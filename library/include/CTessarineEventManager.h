@@ -140,6 +140,12 @@ private:
     void Discard(CTessarineEvent* event);
     void ClearTrack(std::int32_t track);
     void ReleaseStorageIfEmpty();
+    // For the loader: events made in the manager's storage but on no track yet, then put at the
+    // end of a track together (in their order; the largest time raises the last event times).
+    CTessarineEvent* MakeMidiEvent(std::uint32_t time, std::uint32_t message);
+    CTessarineEvent* MakeTempoEvent(std::uint32_t time, std::uint32_t tempo);
+    CTessarineEvent* MakeSysExEvent(std::uint32_t time, const std::uint8_t* data, std::uint32_t length);
+    void AppendEvents(std::int32_t track, const std::vector<CTessarineEvent*>& events, std::uint32_t latest);
     // Gives back the spare capacity of the track lists (after a load).
     void FitTracks();
     template <class Produce>

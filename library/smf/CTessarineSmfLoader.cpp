@@ -4,6 +4,7 @@
 #include "TessarineLoaderUi.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -146,6 +147,19 @@ void CTessarineSmfLoader::LoadTrack(CTessarineEventManager& manager, std::size_t
         Cursor& cursor;
         ~Save() { chunk.position = cursor.pos; }
     } save{chunk, cursor};
+    for (Pending& pending : m_pending) {
+        pending.events.clear();
+        pending.latest = 0;
+    }
+    m_pending[kConductorSlot].target = conductor;
+    // The file's track that lands on the conductor track keeps its events in the file's order.
+    const bool ownIsConductor = m_format != 0 && track == static_cast<std::size_t>(conductor);
+    const bool smfOut = manager.IsSMFOut() != 0;
+    auto add = [&](std::size_t slot, CTessarineEvent* event, std::uint32_t time) {
+        m_pending[slot].events.push_back(event);
+        m_pending[slot].latest = std::max(m_pending[slot].latest, time);
+    };
+
     std::uint32_t time = 0;
     while (cursor.pos < cursor.length) {
         std::uint32_t delta = 0;
@@ -157,27 +171,33 @@ void CTessarineSmfLoader::LoadTrack(CTessarineEventManager& manager, std::size_t
             break;
         switch (event.kind) {
         case Kind::SysEx:
-            manager.SetSysExEvent(conductor, time, m_sysEx.data(), event.value, 0);
+            add(kConductorSlot, manager.MakeSysExEvent(time, m_sysEx.data(), event.value), time);
             break;
         case Kind::Tempo:
-            manager.SetTempoEvent(conductor, time, event.value, 0);
+            add(kConductorSlot, manager.MakeTempoEvent(time, event.value), time);
             break;
         case Kind::Channel: {
             std::uint32_t message = event.message;
-            std::int32_t target = static_cast<std::int32_t>(track);
+            std::size_t slot = 0;
             if (m_format == 0) {
-                target = static_cast<std::int32_t>(message & 0x0F);
-            } else if (manager.IsSMFOut() != 0 && (track == 6 || track == 7) && (message & 0xFFFFF0) == 0xB0) {
+                slot = message & 0x0F;
+            } else if (ownIsConductor) {
+                slot = kConductorSlot;
+            } else if (smfOut && (track == 6 || track == 7) && (message & 0xFFFFF0) == 0xB0) {
                 // Bank select 0 on these two tracks goes out as 0x78.
                 message |= 0x78u << 16;
             }
-            manager.SetMidiEvent(target, time, message, 0);
+            m_pending[slot].target = static_cast<std::int32_t>(m_format == 0 ? slot : track);
+            add(slot, manager.MakeMidiEvent(time, message), time);
             break;
         }
         default:
             break;
         }
     }
+    for (Pending& pending : m_pending)
+        if (!pending.events.empty())
+            manager.AppendEvents(pending.target, pending.events, pending.latest);
 }
 
 bool CTessarineSmfLoader::ReadVariable(Cursor& cursor, std::uint32_t& value)

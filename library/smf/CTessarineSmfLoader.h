@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+class CTessarineEvent;
 class CTessarineEventManager;
 
 // One Standard MIDI File, read whole, whose events are copied into an event manager. The file
@@ -66,6 +68,16 @@ private:
         std::uint32_t Remaining() const { return length - pos; }
     };
 
+    // Events of the track being loaded, by the manager track they go to; they are put there
+    // together when the file's track ends.
+    struct Pending
+    {
+        std::int32_t target = 0;
+        std::uint32_t latest = 0;
+        std::vector<CTessarineEvent*> events;
+    };
+    static constexpr std::size_t kConductorSlot = 16;
+
     bool ReadChunks();
     void LoadTrack(CTessarineEventManager& manager, std::size_t track);
     Event ParseEvent(Cursor& cursor);
@@ -73,6 +85,7 @@ private:
     static bool ReadVariable(Cursor& cursor, std::uint32_t& value);
 
     std::vector<std::uint8_t> m_file;
+    std::array<Pending, kConductorSlot + 1> m_pending;
     std::vector<Track> m_tracks;
     std::uint8_t m_runningStatus = 0; // one for the whole file, kept across tracks
     std::uint16_t m_format = 0;
