@@ -247,8 +247,8 @@ TESSARINE_API std::int32_t tsrSeqIsRunning();
 TESSARINE_API std::int32_t tsrSeqGetPlayError();
 
 // Standard MIDI File loader
-// The largest file the loader takes: loaded events take about 14 times the file's size, and a
-// firmware image is far smaller.
+// The largest file the loader takes: loaded events take 32 bytes each, about 9 times the size of
+// a file of notes (16 times at most, for events of 2 bytes), and a firmware image is far smaller.
 inline constexpr std::size_t TESSARINE_SMF_MAX_BYTES = 16 * 1024 * 1024;
 // Only a regular file of at most TESSARINE_SMF_MAX_BYTES opens; anything else fails as a file that
 // cannot be opened does.
