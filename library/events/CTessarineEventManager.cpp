@@ -118,13 +118,6 @@ void CTessarineEventManager::SetTempoEvent(std::int32_t track, std::uint32_t tim
     Append(track, time, [&] { return m_arena->Make<CTessarineTempoEvent>(storedTempo(tempo)); });
 }
 
-CTessarineEvent* CTessarineEventManager::MakeMidiEvent(std::uint32_t time, std::uint32_t message)
-{
-    CTessarineEvent* event = m_arena->Make<CTessarineMidiEvent>(message);
-    event->CTessarineEvent::SetTime(time); // the class is known: no virtual call per event
-    return event;
-}
-
 CTessarineEvent* CTessarineEventManager::MakeTempoEvent(std::uint32_t time, std::uint32_t tempo)
 {
     CalcDeltaTick();

@@ -142,7 +142,6 @@ private:
     void ReleaseStorageIfEmpty();
     // For the loader: events made in the manager's storage but on no track yet, then put at the
     // end of a track together (in their order; the largest time raises the last event times).
-    CTessarineEvent* MakeMidiEvent(std::uint32_t time, std::uint32_t message);
     CTessarineEvent* MakeTempoEvent(std::uint32_t time, std::uint32_t tempo);
     CTessarineEvent* MakeSysExEvent(std::uint32_t time, const std::uint8_t* data, std::uint32_t length);
     void AppendEvents(std::int32_t track, const std::vector<CTessarineEvent*>& events, std::uint32_t latest);

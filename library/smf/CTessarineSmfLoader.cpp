@@ -1,6 +1,8 @@
 #include "CTessarineSmfLoader.h"
 
 #include "CTessarineEventManager.h"
+#include "CTessarineMidiEvent.h"
+#include "events/TessarineEventArena.h"
 #include "TessarineLoaderUi.h"
 
 #include <algorithm>
@@ -188,7 +190,10 @@ void CTessarineSmfLoader::LoadTrack(CTessarineEventManager& manager, std::size_t
                 message |= 0x78u << 16;
             }
             m_pending[slot].target = static_cast<std::int32_t>(m_format == 0 ? slot : track);
-            add(slot, manager.MakeMidiEvent(time, message), time);
+            // Made here rather than through a call per event: most of a file is these.
+            CTessarineEvent* made = manager.m_arena->Make<CTessarineMidiEvent>(message);
+            made->CTessarineEvent::SetTime(time);
+            add(slot, made, time);
             break;
         }
         default:
