@@ -2,8 +2,8 @@
 
 #include "CTessarineEventManager.h"
 #include "CTessarineMidiEvent.h"
-#include "events/TessarineEventArena.h"
 #include "TessarineLoaderUi.h"
+#include "events/TessarineEventArena.h"
 
 #include <algorithm>
 #include <array>

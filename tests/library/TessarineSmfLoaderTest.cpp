@@ -270,8 +270,8 @@ TEST_F(TessarineSmfLoader, loaded_events_follow_the_managers_own_and_keep_the_fi
     builder.Track(S::Concat({S::Event(10, {0x90, 0x3C, 0x64}), S::Event(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})}));
     for (int t = 1; t < 2047; ++t)
         builder.Track(S::EndOfTrack());
-    builder.Track(S::Concat({S::Event(1, {0x90, 0x3C, 0x64}), S::Event(1, {0xF0, 0x02, 0x01, 0xF7}),
-                             S::Event(1, {0x3E, 0x64})}));
+    builder.Track(
+        S::Concat({S::Event(1, {0x90, 0x3C, 0x64}), S::Event(1, {0xF0, 0x02, 0x01, 0xF7}), S::Event(1, {0x3E, 0x64})}));
     ASSERT_EQ(Load(builder.Build()), 1);
     EXPECT_EQ(TrackOf(m_manager, 0), (std::vector<Stored>{{7, 0x404090, {}}, {10, 0x643C90, {}}}));
     EXPECT_EQ(TrackOf(m_manager, kConductor), (std::vector<Stored>{{3, TempoMessage(90), {}},
