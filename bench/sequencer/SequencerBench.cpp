@@ -211,8 +211,11 @@ int Idle(int level, int seconds)
     const double bareBefore = cpuNs(bare.Id());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double span = seconds * 1e9;
-    std::printf("timer_cpu_pct=%.3f bare_cpu_pct=%.3f\n", (cpuNs(timer) - timerBefore) * 100.0 / span,
-                (cpuNs(bare.Id()) - bareBefore) * 100.0 / span);
+    const double bareShare = (cpuNs(bare.Id()) - bareBefore) * 100.0 / span;
+    if (timer == 0) // a library whose timer thread has no name
+        std::printf("timer_cpu_pct=n/a bare_cpu_pct=%.3f\n", bareShare);
+    else
+        std::printf("timer_cpu_pct=%.3f bare_cpu_pct=%.3f\n", (cpuNs(timer) - timerBefore) * 100.0 / span, bareShare);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Loads a generated SMF with one reader, several times, and prints one line of key=value:
 //   <program> <megabytes> <runs>
-// load_ms and load_free_ms are medians over the runs; the memory figures come from the first
-// load, in a process that has loaded nothing before: bytes the allocator hands out (its own
+// load_ms and load_free_ms are medians over the runs, first_load_free_ms is the first run alone
+// (every page it touches is new to the process); the memory figures come from the first load: bytes the allocator hands out (its own
 // overhead included) and resident memory gained, each per event of the file.
 #include "SmfBenchPeer.h"
 
@@ -91,9 +91,9 @@ int main(int argc, char** argv)
         smf_bench_free(loaded);
         totals.push_back(msSince(start));
     }
-    std::printf("peer=%s file_bytes=%zu events=%zu load_ms=%.1f load_free_ms=%.1f alloc_per_event=%.1f "
-                "rss_per_event=%.1f\n",
-                smfBenchPeer().name, file.whole.size(), file.events, median(loads), median(totals), allocPerEvent,
-                residentPerEvent);
+    std::printf("peer=%s file_bytes=%zu events=%zu load_ms=%.1f load_free_ms=%.1f first_load_free_ms=%.1f "
+                "alloc_per_event=%.1f rss_per_event=%.1f\n",
+                smfBenchPeer().name, file.whole.size(), file.events, median(loads), median(totals), totals.front(),
+                allocPerEvent, residentPerEvent);
     return 0;
 }
