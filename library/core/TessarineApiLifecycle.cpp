@@ -6,6 +6,7 @@
 #include "output/CTessarineOutputDeviceMgr.h"
 #include "sequencer/CTessarineSequencer.h"
 #include "sequencer/CTessarineTimer.h"
+#include "sequencer/TessarineTimerPriority.h"
 #include "smf/TessarineSmfLoaderGlobal.h"
 
 #include <new>
@@ -100,9 +101,16 @@ std::int32_t tsrFinalize()
 
 std::int32_t tsrGetTimerThreadPriority()
 {
-    return 0;
+    return requestedTimerPriority();
 }
 
-void tsrSetTimerThreadPriority(std::int32_t) {}
+std::int32_t tsrSetTimerThreadPriority(std::int32_t priority)
+{
+    if (!isTimerPriority(priority))
+        return TESSARINE_PRIORITY_REFUSED;
+    setRequestedTimerPriority(priority);
+    tagTESSARINECONTEXT* c = context();
+    return c && c->pTimer ? c->pTimer->ApplyPriority(priority) : TESSARINE_PRIORITY_ON_START;
+}
 
 } // extern "C"

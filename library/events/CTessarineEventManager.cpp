@@ -3,6 +3,7 @@
 #include "CTessarineMidiEvent.h"
 #include "CTessarineSysExEvent.h"
 #include "CTessarineTempoEvent.h"
+#include "TessarineEventArena.h"
 #include "TessarineTick.h"
 #include "sequencer/CTessarineSequencer.h"
 
@@ -19,6 +20,13 @@ std::size_t ix(std::int32_t track)
     return static_cast<std::size_t>(track);
 }
 
+// Three quarters of at least 8, rounded to the nearest (MulDiv's rounding).
+std::uint32_t storedTempo(std::uint32_t tempo)
+{
+    const std::uint64_t raised = std::max<std::uint32_t>(tempo, 8);
+    return static_cast<std::uint32_t>((raised * 3 + 2) / 4);
+}
+
 void raise(std::atomic<std::uint32_t>& value, std::uint32_t to)
 {
     if (value.load(std::memory_order_relaxed) < to)
@@ -27,7 +35,7 @@ void raise(std::atomic<std::uint32_t>& value, std::uint32_t to)
 
 } // namespace
 
-CTessarineEventManager::CTessarineEventManager()
+CTessarineEventManager::CTessarineEventManager() : m_arena(std::make_unique<tessarine::EventArena>())
 {
     CreateTracks();
     CalcDeltaTick();
@@ -54,10 +62,14 @@ void CTessarineEventManager::CreateTracks()
 
 void CTessarineEventManager::DestroyTracks()
 {
-    if (m_tracks)
+    // Only heap events need a look at each event; the storage goes in one release.
+    if (m_tracks && m_heapEvents > 0)
         for (std::int32_t t = 0; t < TRACK_NUM; ++t)
             for (CTessarineEvent* event : m_tracks[ix(t)])
-                delete event;
+                if (!m_arena->Owns(event))
+                    delete event;
+    m_heapEvents = 0;
+    m_arena->Release();
     m_tracks.reset();
     m_playPositions.reset();
     m_eventCounts.reset();
@@ -76,44 +88,87 @@ std::int32_t CTessarineEventManager::GetEventNum(std::int32_t track) const
     return IsTrack(track) ? static_cast<std::int32_t>(m_eventCounts[ix(track)].load(std::memory_order_relaxed)) : 0;
 }
 
-void CTessarineEventManager::Append(std::int32_t track, std::uint32_t time, std::unique_ptr<CTessarineEvent> event)
+template <class Make>
+void CTessarineEventManager::Append(std::int32_t track, std::uint32_t time, Make&& make)
 {
     if (!IsTrack(track))
         return;
-    event->SetTime(time);
-    m_tracks[ix(track)].push_back(event.get());
-    event.release();
+    auto& events = m_tracks[ix(track)];
+    // The place first: an event is made only once the track can take it.
+    events.push_back(nullptr);
+    try {
+        events.back() = make();
+    } catch (...) {
+        events.pop_back();
+        throw;
+    }
+    events.back()->SetTime(time);
     SetLastEventTime(track, time);
-    m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(m_tracks[ix(track)].size()), std::memory_order_release);
+    m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(events.size()), std::memory_order_release);
 }
 
 void CTessarineEventManager::SetMidiEvent(std::int32_t track, std::uint32_t time, std::uint32_t message, std::int32_t)
 {
-    Append(track, time, std::make_unique<CTessarineMidiEvent>(message));
+    Append(track, time, [&] { return m_arena->Make<CTessarineMidiEvent>(message); });
 }
 
 void CTessarineEventManager::SetTempoEvent(std::int32_t track, std::uint32_t time, std::uint32_t tempo, std::int32_t)
 {
-    // Three quarters, rounded to the nearest (MulDiv's rounding).
-    const std::uint64_t raised = std::max<std::uint32_t>(tempo, 8);
-    const auto stored = static_cast<std::uint32_t>((raised * 3 + 2) / 4);
     CalcDeltaTick();
-    Append(track, time, std::make_unique<CTessarineTempoEvent>(stored));
+    Append(track, time, [&] { return m_arena->Make<CTessarineTempoEvent>(storedTempo(tempo)); });
+}
+
+CTessarineEvent* CTessarineEventManager::MakeTempoEvent(std::uint32_t time, std::uint32_t tempo)
+{
+    CalcDeltaTick();
+    CTessarineEvent* event = m_arena->Make<CTessarineTempoEvent>(storedTempo(tempo));
+    event->CTessarineEvent::SetTime(time); // the class is known: no virtual call per event
+    return event;
+}
+
+CTessarineEvent* CTessarineEventManager::MakeSysExEvent(std::uint32_t time, const std::uint8_t* data,
+                                                        std::uint32_t length)
+{
+    CTessarineEvent* event = m_arena->Make<CTessarineSysExEvent>(data, length);
+    event->CTessarineEvent::SetTime(time); // the class is known: no virtual call per event
+    return event;
+}
+
+void CTessarineEventManager::AppendEvents(std::int32_t track, const std::vector<CTessarineEvent*>& events,
+                                          std::uint32_t latest)
+{
+    if (!IsTrack(track) || events.empty())
+        return;
+    auto& list = m_tracks[ix(track)];
+    // An empty track gets exactly the room it needs; a filled one grows as vectors do.
+    if (list.empty())
+        list.reserve(events.size());
+    list.insert(list.end(), events.begin(), events.end());
+    SetLastEventTime(track, latest);
+    m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(list.size()), std::memory_order_release);
 }
 
 void CTessarineEventManager::SetSysExEvent(std::int32_t track, std::uint32_t time, const std::uint8_t* data,
                                            std::uint32_t length, std::int32_t)
 {
-    if (!IsTrack(track))
-        return;
-    Append(track, time, std::make_unique<CTessarineSysExEvent>(data, length));
+    Append(track, time, [&] { return m_arena->Make<CTessarineSysExEvent>(data, length); });
 }
 
 void CTessarineEventManager::SetNewEvent(std::int32_t track, std::uint32_t time, CTessarineEvent* pEvent, std::int32_t)
 {
     std::unique_ptr<CTessarineEvent> event(pEvent);
-    if (event)
-        Append(track, time, std::move(event));
+    if (!event || !IsTrack(track))
+        return;
+    Append(track, time, [&] { return event.release(); });
+    ++m_heapEvents;
+}
+
+void CTessarineEventManager::Discard(CTessarineEvent* event)
+{
+    if (m_arena->Owns(event))
+        return;
+    delete event;
+    --m_heapEvents;
 }
 
 void CTessarineEventManager::RemoveEvent(std::int32_t track, std::int32_t index)
@@ -121,17 +176,18 @@ void CTessarineEventManager::RemoveEvent(std::int32_t track, std::int32_t index)
     if (!IsTrack(track) || index < 0 || static_cast<std::size_t>(index) >= m_tracks[ix(track)].size())
         return;
     auto& events = m_tracks[ix(track)];
-    delete events[static_cast<std::size_t>(index)];
+    Discard(events[static_cast<std::size_t>(index)]);
     events.erase(events.begin() + index);
     m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(events.size()), std::memory_order_release);
+    if (events.empty())
+        ReleaseStorageIfEmpty();
 }
 
-void CTessarineEventManager::ClearEvents(std::int32_t track)
+void CTessarineEventManager::ClearTrack(std::int32_t track)
 {
-    if (!IsTrack(track))
-        return;
-    for (CTessarineEvent* event : m_tracks[ix(track)])
-        delete event;
+    if (m_heapEvents > 0)
+        for (CTessarineEvent* event : m_tracks[ix(track)])
+            Discard(event);
     m_tracks[ix(track)].clear();
     m_playPositions[ix(track)] = 0;
     m_eventCounts[ix(track)] = 0;
@@ -139,10 +195,40 @@ void CTessarineEventManager::ClearEvents(std::int32_t track)
     m_songEnd = 0;
 }
 
+void CTessarineEventManager::ReleaseStorageIfEmpty()
+{
+    if (m_arena->Empty())
+        return;
+    for (std::int32_t t = 0; t < TRACK_NUM; ++t)
+        if (!m_tracks[ix(t)].empty())
+            return;
+    m_arena->Release();
+}
+
+void CTessarineEventManager::ClearEvents(std::int32_t track)
+{
+    if (!IsTrack(track))
+        return;
+    ClearTrack(track);
+    ReleaseStorageIfEmpty();
+}
+
 void CTessarineEventManager::ClearAllTracks()
 {
+    if (!m_tracks)
+        return;
     for (std::int32_t t = 0; t < TRACK_NUM; ++t)
-        ClearEvents(t);
+        ClearTrack(t);
+    ReleaseStorageIfEmpty();
+}
+
+void CTessarineEventManager::FitTracks()
+{
+    if (!m_tracks)
+        return;
+    for (std::int32_t t = 0; t < TRACK_NUM; ++t)
+        if (m_tracks[ix(t)].capacity() > m_tracks[ix(t)].size())
+            m_tracks[ix(t)].shrink_to_fit();
 }
 
 CTessarineEvent* CTessarineEventManager::GetEventAt(std::int32_t track, std::uint32_t index) const

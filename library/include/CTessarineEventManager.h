@@ -11,6 +11,10 @@
 
 class CTessarineOutputDeviceMgr;
 class CTessarineSequencer;
+class CTessarineSmfLoader;
+namespace tessarine {
+class EventArena;
+}
 
 // Filled by CTessarineEventManager::GetSongInfo.
 struct tagTESSARINESONGINFO
@@ -25,6 +29,12 @@ struct tagTESSARINESONGINFO
 // by. Tracks are played in the order they were filled, so fill each in time order. The
 // sequencer's timer thread reads and advances the play positions and the current tick: do not
 // change the tracks while the manager is being played.
+//
+// The events the manager makes itself (the Set...Event methods, and so a loaded file) live in
+// one storage of the manager's and are freed together: when the manager is destroyed, or when
+// its last non-empty track is cleared. Events removed before then keep their memory until that
+// moment. An event handed to SetNewEvent stays a heap object of its own and is deleted when it
+// is removed.
 class TESSARINE_API CTessarineEventManager
 {
 public:
@@ -54,7 +64,7 @@ public:
     void SetTempoEvent(std::int32_t track, std::uint32_t time, std::uint32_t tempo, std::int32_t);
     void SetSysExEvent(std::int32_t track, std::uint32_t time, const std::uint8_t* data, std::uint32_t length,
                        std::int32_t);
-    // Takes ownership of the event (and destroys it when the track is out of range).
+    // Takes ownership of the event, made with new (and deletes it when the track is out of range).
     void SetNewEvent(std::int32_t track, std::uint32_t time, CTessarineEvent* pEvent, std::int32_t);
     void RemoveEvent(std::int32_t track, std::int32_t index);
     void ClearEvents(std::int32_t track);
@@ -120,13 +130,30 @@ protected:
     void ResetPlayParams();
 
 private:
+    friend class CTessarineSmfLoader;
+
     bool IsTrack(std::int32_t track) const { return track >= 0 && track < TRACK_NUM && m_tracks; }
-    void Append(std::int32_t track, std::uint32_t time, std::unique_ptr<CTessarineEvent> event);
+    // Puts the event that make() returns at the end of the track; nothing for a track out of range.
+    template <class Make>
+    void Append(std::int32_t track, std::uint32_t time, Make&& make);
+    // Frees an event taken off a track: a heap event now, one in the storage at its release.
+    void Discard(CTessarineEvent* event);
+    void ClearTrack(std::int32_t track);
+    void ReleaseStorageIfEmpty();
+    // For the loader: events made in the manager's storage but on no track yet, then put at the
+    // end of a track together (in their order; the largest time raises the last event times).
+    CTessarineEvent* MakeTempoEvent(std::uint32_t time, std::uint32_t tempo);
+    CTessarineEvent* MakeSysExEvent(std::uint32_t time, const std::uint8_t* data, std::uint32_t length);
+    void AppendEvents(std::int32_t track, const std::vector<CTessarineEvent*>& events, std::uint32_t latest);
+    // Gives back the spare capacity of the track lists (after a load).
+    void FitTracks();
     template <class Produce>
     std::int32_t TakeNext(std::int32_t track, std::uint32_t time, Produce&& produce);
 
     // The counters are atomics: the timer thread reads them while the caller may look.
     std::unique_ptr<std::vector<CTessarineEvent*>[]> m_tracks;
+    std::unique_ptr<tessarine::EventArena> m_arena;
+    std::uint32_t m_heapEvents = 0; // SetNewEvent's events on the tracks
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_playPositions;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_eventCounts;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_lastEventTimes;

@@ -164,8 +164,29 @@ TESSARINE_API void tsrPreInitialize();
 TESSARINE_API std::int32_t tsrInitialize(const tagTESSARINETARGET* pTarget, std::int32_t inputDeviceId,
                                          std::int32_t outputDeviceId);
 TESSARINE_API std::int32_t tsrFinalize();
+// The timer thread's priority level, from TESSARINE_PRIORITY_LOWEST to TESSARINE_PRIORITY_HIGHEST;
+// 0 is normal scheduling. A level above 0 asks for real-time round-robin scheduling with that
+// real-time priority and, where the system does not permit it (no CAP_SYS_NICE, RLIMIT_RTPRIO too
+// low), falls back to a nice value of minus the level, or the best that RLIMIT_NICE allows. A level
+// of 0 or below sets normal scheduling with a nice value of minus the level. Returns what the
+// thread got: TESSARINE_PRIORITY_REALTIME, TESSARINE_PRIORITY_NICE (the nice value, or a better
+// one than before), TESSARINE_PRIORITY_UNCHANGED (nothing was permitted), TESSARINE_PRIORITY_ON_START
+// (no timer runs: the level is applied when tsrInitialize starts it) or TESSARINE_PRIORITY_REFUSED
+// (a level out of range; nothing changes). The level is kept for timers started later, across
+// tsrFinalize and tsrDestroy.
+enum : std::int32_t {
+    TESSARINE_PRIORITY_LOWEST = -15,
+    TESSARINE_PRIORITY_HIGHEST = 15,
+
+    TESSARINE_PRIORITY_REFUSED = -1,
+    TESSARINE_PRIORITY_UNCHANGED = 0,
+    TESSARINE_PRIORITY_NICE = 1,
+    TESSARINE_PRIORITY_REALTIME = 2,
+    TESSARINE_PRIORITY_ON_START = 3,
+};
+// The level last accepted by tsrSetTimerThreadPriority (0 at first).
 TESSARINE_API std::int32_t tsrGetTimerThreadPriority();
-TESSARINE_API void tsrSetTimerThreadPriority(std::int32_t priority);
+TESSARINE_API std::int32_t tsrSetTimerThreadPriority(std::int32_t priority);
 
 // Enumeration. Names point into one static record per direction and stay valid until the next
 // enumeration call of the same direction.
@@ -226,8 +247,8 @@ TESSARINE_API std::int32_t tsrSeqIsRunning();
 TESSARINE_API std::int32_t tsrSeqGetPlayError();
 
 // Standard MIDI File loader
-// The largest file the loader takes: loaded events take about 14 times the file's size, and a
-// firmware image is far smaller.
+// The largest file the loader takes: loaded events take 32 bytes each, about 9 times the size of
+// a file of notes (16 times at most, for events of 2 bytes), and a firmware image is far smaller.
 inline constexpr std::size_t TESSARINE_SMF_MAX_BYTES = 16 * 1024 * 1024;
 // Only a regular file of at most TESSARINE_SMF_MAX_BYTES opens; anything else fails as a file that
 // cannot be opened does.

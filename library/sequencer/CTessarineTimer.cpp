@@ -1,10 +1,14 @@
 #include "CTessarineTimer.h"
 
 #include "Tessarine.h"
+#include "TessarineTimerPriority.h"
 
 #include <algorithm>
 #include <chrono>
 #include <system_error>
+
+#include <pthread.h>
+#include <unistd.h>
 
 CTessarineTimer::~CTessarineTimer()
 {
@@ -35,6 +39,7 @@ void CTessarineTimer::Start(std::uint16_t requestedPeriod)
     {
         std::lock_guard lock(m_mutex);
         m_stop = false;
+        m_threadId = 0;
     }
     try {
         m_thread = std::thread([this] { Run(); });
@@ -42,6 +47,25 @@ void CTessarineTimer::Start(std::uint16_t requestedPeriod)
         throw CTessarineException(TESSARINEERR_TIMER_SET_EVENT);
     }
     m_running = 1;
+    pid_t thread = 0;
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_threadId != 0; });
+        thread = m_threadId;
+    }
+    // What the system allows of the level is all the timer can have; playing does not depend on it.
+    if (const std::int32_t level = tessarine::requestedTimerPriority(); level != 0)
+        tessarine::applyTimerPriority(thread, level);
+}
+
+std::int32_t CTessarineTimer::ApplyPriority(std::int32_t level)
+{
+    if (!tessarine::isTimerPriority(level))
+        return TESSARINE_PRIORITY_REFUSED;
+    std::lock_guard lock(m_mutex);
+    if (!IsRunning() || m_threadId == 0)
+        return TESSARINE_PRIORITY_ON_START;
+    return tessarine::applyTimerPriority(m_threadId, level);
 }
 
 void CTessarineTimer::Kill()
@@ -55,6 +79,8 @@ void CTessarineTimer::Kill()
     m_wake.notify_all();
     m_thread.join();
     m_running = 0;
+    std::lock_guard lock(m_mutex);
+    m_threadId = 0;
 }
 
 bool CTessarineTimer::WaitForTick(Clock::time_point next)
@@ -77,6 +103,13 @@ bool CTessarineTimer::WaitForTick(Clock::time_point next)
 
 void CTessarineTimer::Run()
 {
+    // Named so that the thread can be found (top -H, /proc/<pid>/task/*/comm).
+    ::pthread_setname_np(::pthread_self(), "tsr-timer");
+    {
+        std::lock_guard lock(m_mutex);
+        m_threadId = ::gettid();
+    }
+    m_wake.notify_all();
     const auto period = std::chrono::milliseconds(m_period.load());
     auto next = Clock::now() + period;
     while (WaitForTick(next)) {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/types.h>
+
 // The library's periodic timer: a thread that calls up to five clients every period with the
 // milliseconds since it started. While nothing plays the clients return at once, so an idle
 // timer costs one short wake-up per period.
@@ -34,6 +36,10 @@ public:
     // Once it returns no client runs any more.
     void Kill();
     std::uint16_t GetPeriod() const { return m_period.load(); }
+    // Gives the running thread the scheduling for the level (one of the TESSARINE_PRIORITY_
+    // outcomes); TESSARINE_PRIORITY_ON_START when it does not run. Start applies the level last
+    // asked for with tsrSetTimerThreadPriority.
+    std::int32_t ApplyPriority(std::int32_t level);
     bool IsRunning() const { return m_running.load() != 0; }
 
 private:
@@ -52,6 +58,7 @@ private:
     tessarine::TimerSource m_source{};
 
     std::thread m_thread;
+    pid_t m_threadId = 0; // the kernel's id of the running thread, under m_mutex
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;

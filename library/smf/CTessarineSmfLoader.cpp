@@ -1,9 +1,12 @@
 #include "CTessarineSmfLoader.h"
 
 #include "CTessarineEventManager.h"
+#include "CTessarineMidiEvent.h"
 #include "TessarineLoaderUi.h"
+#include "events/TessarineEventArena.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -37,6 +40,7 @@ public:
         return true;
     }
     void Skip(std::size_t count) { m_pos += std::min(count, Remaining()); }
+    std::size_t Position() const { return m_pos; }
     std::span<const std::uint8_t> Take(std::size_t count)
     {
         const std::size_t n = std::min(count, Remaining());
@@ -66,7 +70,19 @@ CTessarineSmfLoader::~CTessarineSmfLoader() = default;
 
 bool CTessarineSmfLoader::Read(std::span<const std::uint8_t> file)
 {
-    Reader reader(file);
+    m_file.assign(file.begin(), file.end());
+    return ReadChunks();
+}
+
+bool CTessarineSmfLoader::Read(std::vector<std::uint8_t>&& file)
+{
+    m_file = std::move(file);
+    return ReadChunks();
+}
+
+bool CTessarineSmfLoader::ReadChunks()
+{
+    Reader reader(m_file);
     std::uint32_t headerLength = 0;
     std::uint32_t format = 0;
     std::uint32_t trackCount = 0;
@@ -83,11 +99,9 @@ bool CTessarineSmfLoader::Read(std::span<const std::uint8_t> file)
     m_division = static_cast<std::uint16_t>(division);
     if (headerLength > 6)
         reader.Skip(headerLength - 6);
-    m_trackData.assign(m_trackCount, {});
-    m_readPositions.assign(m_trackCount, 0);
-    m_trackLengths.assign(m_trackCount, 0);
+    m_tracks.assign(m_trackCount, {});
 
-    for (std::size_t t = 0; t < m_trackCount; ++t) {
+    for (Track& track : m_tracks) {
         std::uint32_t length = 0;
         if (!reader.Tag("MTrk") || !reader.Number(4, length)) {
             tessarine::showMessage(kNotSmf);
@@ -98,9 +112,9 @@ bool CTessarineSmfLoader::Read(std::span<const std::uint8_t> file)
             break;
         }
         // Never more than the file holds, whatever the chunk claims.
+        track.offset = reader.Position();
         const auto bytes = reader.Take(length);
-        m_trackData[t].assign(bytes.begin(), bytes.end());
-        m_trackLengths[t] = static_cast<std::uint32_t>(bytes.size());
+        track.length = static_cast<std::uint32_t>(bytes.size());
         if (bytes.size() < length)
             tessarine::showMessage(kWrongTrackLength);
     }
@@ -113,76 +127,107 @@ void CTessarineSmfLoader::Load(CTessarineEventManager& manager)
     if (m_format == 0) {
         if (m_trackCount > 0)
             LoadTrack(manager, 0);
+        manager.FitTracks();
         return;
     }
     // Tracks beyond the manager's are dropped.
     const std::size_t count = std::min<std::size_t>(m_trackCount, CTessarineEventManager::TRACK_NUM);
     for (std::size_t t = 0; t < count; ++t)
         LoadTrack(manager, t);
+    manager.FitTracks();
 }
 
 void CTessarineSmfLoader::LoadTrack(CTessarineEventManager& manager, std::size_t track)
 {
     const auto conductor = CTessarineEventManager::CONDUCTOR_TRACK;
+    Track& chunk = m_tracks[track];
+    Cursor cursor{m_file.data() + chunk.offset, chunk.length, chunk.position};
+    // Written back however the loop ends, so a second load adds nothing.
+    struct Save
+    {
+        Track& chunk;
+        Cursor& cursor;
+        ~Save() { chunk.position = cursor.pos; }
+    } save{chunk, cursor};
+    for (Pending& pending : m_pending) {
+        pending.events.clear();
+        pending.latest = 0;
+    }
+    m_pending[kConductorSlot].target = conductor;
+    // The file's track that lands on the conductor track keeps its events in the file's order.
+    const bool ownIsConductor = m_format != 0 && track == static_cast<std::size_t>(conductor);
+    const bool smfOut = manager.IsSMFOut() != 0;
+    auto add = [&](std::size_t slot, CTessarineEvent* event, std::uint32_t time) {
+        m_pending[slot].events.push_back(event);
+        m_pending[slot].latest = std::max(m_pending[slot].latest, time);
+    };
+
     std::uint32_t time = 0;
-    while (m_readPositions[track] < m_trackLengths[track]) {
+    while (cursor.pos < cursor.length) {
         std::uint32_t delta = 0;
-        if (!ReadVariable(track, delta))
+        if (!ReadVariable(cursor, delta))
             break;
         time += delta;
-        const Event event = ParseEvent(track);
+        const Event event = ParseEvent(cursor);
         if (event.kind == Kind::End)
             break;
         switch (event.kind) {
         case Kind::SysEx:
-            manager.SetSysExEvent(conductor, time, m_sysEx.data(), event.value, 0);
+            add(kConductorSlot, manager.MakeSysExEvent(time, m_sysEx.data(), event.value), time);
             break;
         case Kind::Tempo:
-            manager.SetTempoEvent(conductor, time, event.value, 0);
+            add(kConductorSlot, manager.MakeTempoEvent(time, event.value), time);
             break;
         case Kind::Channel: {
             std::uint32_t message = event.message;
-            std::int32_t target = static_cast<std::int32_t>(track);
+            std::size_t slot = 0;
             if (m_format == 0) {
-                target = static_cast<std::int32_t>(message & 0x0F);
-            } else if (manager.IsSMFOut() != 0 && (track == 6 || track == 7) && (message & 0xFFFFF0) == 0xB0) {
+                slot = message & 0x0F;
+            } else if (ownIsConductor) {
+                slot = kConductorSlot;
+            } else if (smfOut && (track == 6 || track == 7) && (message & 0xFFFFF0) == 0xB0) {
                 // Bank select 0 on these two tracks goes out as 0x78.
                 message |= 0x78u << 16;
             }
-            manager.SetMidiEvent(target, time, message, 0);
+            m_pending[slot].target = static_cast<std::int32_t>(m_format == 0 ? slot : track);
+            // Made here rather than through a call per event: most of a file is these.
+            CTessarineEvent* made = manager.m_arena->Make<CTessarineMidiEvent>(message);
+            made->CTessarineEvent::SetTime(time);
+            add(slot, made, time);
             break;
         }
         default:
             break;
         }
     }
+    for (Pending& pending : m_pending)
+        if (!pending.events.empty())
+            manager.AppendEvents(pending.target, pending.events, pending.latest);
 }
 
-bool CTessarineSmfLoader::ReadVariable(std::size_t track, std::uint32_t& value)
+bool CTessarineSmfLoader::ReadVariable(Cursor& cursor, std::uint32_t& value)
 {
-    const auto& bytes = m_trackData[track];
-    std::uint32_t& pos = m_readPositions[track];
     value = 0;
     for (int i = 0; i < 4; ++i) {
-        if (pos >= m_trackLengths[track])
+        if (cursor.pos >= cursor.length)
             return false;
-        const std::uint8_t b = bytes[pos++];
+        const std::uint8_t b = cursor.bytes[cursor.pos++];
         value = value << 7 | (b & 0x7Fu);
         if ((b & 0x80) == 0)
             return true;
     }
     // Longer than four bytes: the track is broken from here on.
-    pos = m_trackLengths[track];
+    cursor.pos = cursor.length;
     return false;
 }
 
-CTessarineSmfLoader::Event CTessarineSmfLoader::ParseEvent(std::size_t track)
+CTessarineSmfLoader::Event CTessarineSmfLoader::ParseEvent(Cursor& cursor)
 {
-    const auto& bytes = m_trackData[track];
-    std::uint32_t& pos = m_readPositions[track];
-    const std::uint32_t length = m_trackLengths[track];
+    const std::uint8_t* const bytes = cursor.bytes;
+    std::uint32_t& pos = cursor.pos;
+    const std::uint32_t length = cursor.length;
     const Event end{Kind::End};
-    auto remaining = [&] { return length - pos; };
+    auto remaining = [&] { return cursor.Remaining(); };
     auto endTrack = [&] {
         pos = length;
         return end;
@@ -214,16 +259,16 @@ CTessarineSmfLoader::Event CTessarineSmfLoader::ParseEvent(std::size_t track)
     switch (status) {
     case 0xF0: {
         std::uint32_t n = 0;
-        if (!ReadVariable(track, n) || n > remaining())
+        if (!ReadVariable(cursor, n) || n > remaining())
             return endTrack();
         m_sysEx.assign(1, 0xF0);
-        m_sysEx.insert(m_sysEx.end(), bytes.begin() + pos, bytes.begin() + pos + n);
+        m_sysEx.insert(m_sysEx.end(), bytes + pos, bytes + pos + n);
         pos += n;
         return {Kind::SysEx, 0, n + 1};
     }
     case 0xF7: {
         std::uint32_t n = 0;
-        if (!ReadVariable(track, n) || n > remaining())
+        if (!ReadVariable(cursor, n) || n > remaining())
             return endTrack();
         pos += n;
         return {};
@@ -248,7 +293,7 @@ CTessarineSmfLoader::Event CTessarineSmfLoader::ParseEvent(std::size_t track)
             return endTrack();
         const std::uint8_t type = bytes[pos++];
         std::uint32_t n = 0;
-        if (!ReadVariable(track, n) || n > remaining())
+        if (!ReadVariable(cursor, n) || n > remaining())
             return endTrack();
         Event event;
         if (type == 0x51 && n == 3) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+class CTessarineEvent;
 class CTessarineEventManager;
 
 // One Standard MIDI File, read whole, whose events are copied into an event manager. The file
@@ -23,8 +25,10 @@ public:
     const std::wstring& GetPath() const { return m_path; }
 
     // Reads the header and then the tracks. False (after telling the user) when the header is
-    // not an SMF header; a track that cannot be read only ends the reading of tracks.
+    // not an SMF header; a track that cannot be read only ends the reading of tracks. The loader
+    // keeps one copy of the bytes, or takes the vector handed to it.
     bool Read(std::span<const std::uint8_t> file);
+    bool Read(std::vector<std::uint8_t>&& file);
     // Adds the events not loaded yet; a second call adds nothing.
     void Load(CTessarineEventManager& manager);
 
@@ -47,19 +51,47 @@ private:
         std::uint32_t value = 0;   // SysEx length or tempo
     };
 
-    void LoadTrack(CTessarineEventManager& manager, std::size_t track);
-    Event ParseEvent(std::size_t track);
-    // False when the quantity runs past the track or is longer than four bytes.
-    bool ReadVariable(std::size_t track, std::uint32_t& value);
+    // A track chunk's bytes within the file, and how far they have been loaded.
+    struct Track
+    {
+        std::size_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint32_t position = 0;
+    };
+    // The track being loaded.
+    struct Cursor
+    {
+        const std::uint8_t* bytes;
+        std::uint32_t length;
+        std::uint32_t pos;
 
-    std::vector<std::vector<std::uint8_t>> m_trackData;
+        std::uint32_t Remaining() const { return length - pos; }
+    };
+
+    // Events of the track being loaded, by the manager track they go to; they are put there
+    // together when the file's track ends.
+    struct Pending
+    {
+        std::int32_t target = 0;
+        std::uint32_t latest = 0;
+        std::vector<CTessarineEvent*> events;
+    };
+    static constexpr std::size_t kConductorSlot = 16;
+
+    bool ReadChunks();
+    void LoadTrack(CTessarineEventManager& manager, std::size_t track);
+    Event ParseEvent(Cursor& cursor);
+    // False when the quantity runs past the track or is longer than four bytes.
+    static bool ReadVariable(Cursor& cursor, std::uint32_t& value);
+
+    std::vector<std::uint8_t> m_file;
+    std::array<Pending, kConductorSlot + 1> m_pending;
+    std::vector<Track> m_tracks;
     std::uint8_t m_runningStatus = 0; // one for the whole file, kept across tracks
     std::uint16_t m_format = 0;
     std::uint16_t m_trackCount = 0;
     std::uint16_t m_division = 0;
     std::uint32_t m_headerLength = 0;
-    std::vector<std::uint32_t> m_readPositions;
-    std::vector<std::uint32_t> m_trackLengths;
     std::wstring m_path;
     std::vector<std::uint8_t> m_sysEx; // the latest SysEx read
 };

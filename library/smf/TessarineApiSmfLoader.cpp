@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -64,9 +65,11 @@ bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
     return ok;
 }
 
-std::int32_t open(std::unique_ptr<CTessarineSmfLoader> loader, std::span<const std::uint8_t> bytes)
+// The loader keeps the bytes until it is closed: a copy of the caller's, or the vector read.
+template <class Bytes>
+std::int32_t open(std::unique_ptr<CTessarineSmfLoader> loader, Bytes&& bytes)
 {
-    if (!loader->Read(bytes))
+    if (!loader->Read(std::forward<Bytes>(bytes)))
         return 0;
     smfLoader() = std::move(loader);
     return 1;
@@ -93,7 +96,7 @@ std::int32_t tsrSmfLoaderOpen(const wchar_t* pPath)
             showMessage(kOpenFailed);
             return 0;
         }
-        return open(std::move(loader), bytes);
+        return open(std::move(loader), std::move(bytes));
     });
 }
 

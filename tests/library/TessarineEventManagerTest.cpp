@@ -159,6 +159,94 @@ TEST(TessarineEventManager, counts_and_last_times_follow_appends_removals_and_cl
     EXPECT_DOUBLE_EQ(manager.GetCurrentTick(), 12.5);
 }
 
+// A caller's event that counts how often it is destroyed.
+class CountedEvent : public CTessarineEvent
+{
+public:
+    explicit CountedEvent(int& destroyed) : CTessarineEvent(TYPE_MIDI), m_destroyed(destroyed) {}
+    ~CountedEvent() override { ++m_destroyed; }
+    void Play(CTessarineEventManager*, std::int32_t) override {}
+
+private:
+    int& m_destroyed;
+};
+
+// The manager's own events share one storage; a caller's event is its own heap object. However an
+// event leaves (removed, its track cleared, all cleared, the manager destroyed), the caller's is
+// deleted exactly once and the manager's others still read as they were written.
+TEST(TessarineEventManager, callers_events_are_deleted_once_whichever_way_they_leave)
+{
+    enum class Leave { Remove, ClearTrack, ClearAll, Destroy };
+    for (const Leave leave : {Leave::Remove, Leave::ClearTrack, Leave::ClearAll, Leave::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        int destroyed = 0;
+        const Bytes sysex{0xF0, 0x7E, 0x01, 0xF7};
+        {
+            CTessarineEventManager manager;
+            for (std::uint32_t i = 0; i < 3000; ++i) // more than one block of storage
+                manager.SetMidiEvent(1, i, 0x403C90 + (i % 16), 0);
+            manager.SetNewEvent(3, 10, new CountedEvent(destroyed), 0);
+            manager.SetSysExEvent(3, 20, sysex.data(), 4, 0);
+            manager.SetNewEvent(3, 30, new CountedEvent(destroyed), 0);
+            switch (leave) {
+            case Leave::Remove:
+                manager.RemoveEvent(3, 2);
+                manager.RemoveEvent(3, 0);
+                EXPECT_EQ(destroyed, 2);
+                ASSERT_EQ(manager.GetEventNum(3), 1);
+                EXPECT_EQ(SmfBytes(*manager.GetEventAt(3, 0)), (Bytes{0xF0, 0x03, 0x7E, 0x01, 0xF7}));
+                break;
+            case Leave::ClearTrack:
+                manager.ClearEvents(3);
+                EXPECT_EQ(destroyed, 2);
+                break;
+            case Leave::ClearAll:
+                manager.ClearAllTracks();
+                EXPECT_EQ(destroyed, 2);
+                EXPECT_EQ(manager.GetEventNum(1), 0);
+                break;
+            case Leave::Destroy:
+                break;
+            }
+            if (leave != Leave::ClearAll) {
+                ASSERT_EQ(manager.GetEventNum(1), 3000);
+                for (std::uint32_t i : {0u, 1999u, 2999u}) {
+                    EXPECT_EQ(manager.GetEventAt(1, i)->GetTime(), i);
+                    EXPECT_EQ(manager.GetEventAt(1, i)->GetMidiMsg(1), 0x403C90 + (i % 16));
+                }
+            }
+        }
+        EXPECT_EQ(destroyed, 2);
+    }
+}
+
+// Clearing every track gives the storage back; a manager filled again after that works as new.
+TEST(TessarineEventManager, refilled_after_clearing_reads_the_new_events)
+{
+    CTessarineEventManager manager;
+    const Bytes sysex{0xF0, 0x10, 0xF7};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (std::uint32_t i = 0; i < 1000; ++i) {
+            manager.SetMidiEvent(0, i, 0x7F3090 + static_cast<std::uint32_t>(round), 0);
+            manager.SetSysExEvent(kConductor, i, sysex.data(), 3, 0);
+        }
+        manager.SetTempoEvent(kConductor, 5000, 120, 0);
+        EXPECT_EQ(manager.GetEventAt(0, 999)->GetMidiMsg(0), 0x7F3090u + static_cast<std::uint32_t>(round));
+        EXPECT_EQ(SmfBytes(*manager.GetEventAt(kConductor, 500)), (Bytes{0xF0, 0x02, 0x10, 0xF7}));
+        EXPECT_EQ(manager.GetEventAt(kConductor, 1000)->GetMidiMsg(0), (90u << 16) | 0x51FF);
+        if (round == 0) {
+            // One track at a time: the storage goes when the last one is empty.
+            manager.ClearEvents(0);
+            EXPECT_EQ(manager.GetEventAt(kConductor, 999)->GetTime(), 999u);
+            manager.ClearEvents(kConductor);
+        } else {
+            manager.ClearAllTracks();
+        }
+        EXPECT_EQ(manager.GetEventNum(0) + manager.GetEventNum(kConductor), 0);
+    }
+}
+
 TEST(TessarineEventManager, tracks_out_of_range_are_ignored)
 {
     CTessarineEventManager manager;

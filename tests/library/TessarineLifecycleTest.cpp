@@ -139,12 +139,6 @@ TEST_F(TessarineLifecycle, calls_without_a_context_do_nothing)
     EXPECT_EQ(m_out.GetTotalOpenCount(), 0);
 }
 
-TEST_F(TessarineLifecycle, timer_thread_priority_is_always_0)
-{
-    tsrSetTimerThreadPriority(15);
-    EXPECT_EQ(tsrGetTimerThreadPriority(), 0);
-}
-
 TEST(TessarinePortLayer, chosen_by_call_and_unknown_kinds_refused)
 {
     EXPECT_EQ(tsrSetPortLayer(TESSARINE_PORTS_VIRTUAL), 1);

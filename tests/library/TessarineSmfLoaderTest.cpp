@@ -259,6 +259,30 @@ TEST_F(TessarineSmfLoader, tracks_beyond_the_managers_are_dropped)
     EXPECT_EQ(m_manager.GetLastEventTime(-1), 2047u);
 }
 
+// The loader gathers a track's events and puts them on the manager's tracks together: after what
+// is there already, and in the file's order where the file's track 2047 and the conductor's
+// events share the conductor track.
+TEST_F(TessarineSmfLoader, loaded_events_follow_the_managers_own_and_keep_the_files_order)
+{
+    m_manager.SetMidiEvent(0, 7, 0x404090, 0);
+    m_manager.SetTempoEvent(kConductor, 3, 120, 0);
+    S builder(1, 480);
+    builder.Track(S::Concat({S::Event(10, {0x90, 0x3C, 0x64}), S::Event(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})}));
+    for (int t = 1; t < 2047; ++t)
+        builder.Track(S::EndOfTrack());
+    builder.Track(
+        S::Concat({S::Event(1, {0x90, 0x3C, 0x64}), S::Event(1, {0xF0, 0x02, 0x01, 0xF7}), S::Event(1, {0x3E, 0x64})}));
+    ASSERT_EQ(Load(builder.Build()), 1);
+    EXPECT_EQ(TrackOf(m_manager, 0), (std::vector<Stored>{{7, 0x404090, {}}, {10, 0x643C90, {}}}));
+    EXPECT_EQ(TrackOf(m_manager, kConductor), (std::vector<Stored>{{3, TempoMessage(90), {}},
+                                                                   {10, TempoMessage(90), {}},
+                                                                   {1, 0x643C90, {}},
+                                                                   {2, 0, {0xF0, 0x01, 0xF7}},
+                                                                   {3, 0x643E90, {}}}));
+    EXPECT_EQ(m_manager.GetLastEventTime(0), 10u);
+    EXPECT_EQ(m_manager.GetLastEventTime(kConductor), 10u);
+}
+
 TEST_F(TessarineSmfLoader, declared_track_counts_of_0_and_65535_are_bounded_by_the_file)
 {
     ASSERT_EQ(Load(S(1, 480).TrackCount(0).Build()), 1);
