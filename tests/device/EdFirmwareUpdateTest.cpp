@@ -10,6 +10,7 @@
 #include "Qjx1VirtualInstrument.h"
 #include "RunLoopUntil.h"
 #include "SmfBuilder.h"
+#include "SilencedOutput.h"
 #include "SmfSysExReader.h"
 
 #include <QApplication>
@@ -303,20 +304,7 @@ TEST_F(FirmwareUpdate, StoppingDuringPlaybackStopsTheSequencerAndSilencesTheOutp
 
     SendMarker();
     EXPECT_EQ(FirmwareReceived().size(), sentBeforeStop);
-    // The last things before the marker: all notes off, damper off, pitch bend centred, on all
-    // sixteen channels.
-    const auto log = instrument.Device().Log();
-    ASSERT_GE(log.size(), 49u);
-    std::size_t at = log.size() - 49;
-    for (const std::uint32_t base : {0x7BB0u, 0x40B0u, 0x4000E0u}) {
-        for (std::uint32_t channel = 0; channel < 16; ++channel, ++at) {
-            const std::uint32_t packed = base | channel;
-            EXPECT_EQ(log[at].bytes,
-                      (Qjx1Bytes{static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
-                                 static_cast<std::uint8_t>(packed >> 16)}))
-                << std::hex << packed;
-        }
-    }
+    ExpectSilencedBeforeMarker(instrument.Device().Log());
     // Nothing is left to report.
     EXPECT_FALSE(update->Tick().stopped);
 }

@@ -17,6 +17,7 @@
 #include "FakeVersionProvider.h"
 #include "Qjx1VirtualInstrument.h"
 #include "RunLoopUntil.h"
+#include "SilencedOutput.h"
 #include "SmfSysExReader.h"
 #include "UpdateServerFixture.h"
 
@@ -439,20 +440,7 @@ TEST_F(AboutDlgFirmware, ClosingDuringPlaybackStopsTheSequencerAndSilencesTheOut
 
     SendMarker();
     EXPECT_EQ(FirmwareReceived().size(), sentBeforeClose);
-    // Just before the marker: all notes off, damper off and pitch bend centred on all sixteen
-    // channels.
-    const auto log = m_instrument.Device().Log();
-    ASSERT_GE(log.size(), 49u);
-    std::size_t at = log.size() - 49;
-    for (const std::uint32_t base : {0x7BB0u, 0x40B0u, 0x4000E0u}) {
-        for (std::uint32_t channel = 0; channel < 16; ++channel, ++at) {
-            const std::uint32_t packed = base | channel;
-            EXPECT_EQ(log[at].bytes,
-                      (Qjx1Bytes{static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
-                                 static_cast<std::uint8_t>(packed >> 16)}))
-                << std::hex << packed;
-        }
-    }
+    ExpectSilencedBeforeMarker(m_instrument.Device().Log());
     // The check box state is saved as at any close.
     EXPECT_TRUE(m_host->checkUpdate);
 }
