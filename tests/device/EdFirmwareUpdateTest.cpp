@@ -12,6 +12,7 @@
 #include "SmfBuilder.h"
 #include "SilencedOutput.h"
 #include "SmfSysExReader.h"
+#include "SyncingLinkUi.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,30 +39,6 @@ std::int64_t ClockSlackUs()
 const QString kFirmwareFile = QStringLiteral(TOVIN_FIRMWARE_FILE);
 const QString kNotAnSmf = QString::fromWCharArray(L"このファイルはＳＭＦではありません");
 const QString kOpenFailed = QString::fromWCharArray(L"ファイルオープンに失敗");
-
-struct FakeUi : IEdDeviceLinkUi
-{
-    CEdDeviceLink* link = nullptr;
-    bool synchronise = true;
-    int connectDialogs = 0;
-
-    void ShowConnectDialog() override { ++connectDialogs; }
-    void RunInitDialog() override
-    {
-        if (!synchronise)
-            return;
-        link->SendSyncRequest();
-        RunLoopUntil([this] { return link->IsDeviceReady() || link->Decoder().IsDumpStopped(); });
-    }
-    void OnUserMemorySelectedByDevice(int) override {}
-    void OnDeviceAppeared() override {}
-    void OnAutoPowerOffReported(int) override {}
-    void OnDumpStartedByInstrument() override {}
-    void OnDumpCurveStored(int) override {}
-    void OnDumpMemoryStored(int) override {}
-    void OnDeviceStateChanged() override {}
-    void OnDeviceNote(std::uint32_t) override {}
-};
 
 // The main frame's side of the update, as the link keeps it.
 struct LinkHost : IEdFirmwareHost
@@ -150,7 +127,7 @@ protected:
 
     Qjx1VirtualInstrument instrument;
     CEdDocument document;
-    FakeUi ui;
+    SyncingLinkUi ui;
     LinkHost host;
     std::unique_ptr<CEdDeviceLink> link;
     std::unique_ptr<CEdFirmwareUpdate> update;

@@ -19,6 +19,7 @@
 #include "RunLoopUntil.h"
 #include "SilencedOutput.h"
 #include "SmfSysExReader.h"
+#include "SyncingLinkUi.h"
 #include "UpdateServerFixture.h"
 
 #include <Tessarine.h>
@@ -70,29 +71,6 @@ bool WaitForPlaybackEnd()
     }
     return true;
 }
-
-struct LinkUi : IEdDeviceLinkUi
-{
-    CEdDeviceLink* link = nullptr;
-    bool synchronise = true;
-
-    void ShowConnectDialog() override {}
-    void RunInitDialog() override
-    {
-        if (!synchronise)
-            return;
-        link->SendSyncRequest();
-        RunLoopUntil([this] { return link->IsDeviceReady() || link->Decoder().IsDumpStopped(); });
-    }
-    void OnUserMemorySelectedByDevice(int) override {}
-    void OnDeviceAppeared() override {}
-    void OnAutoPowerOffReported(int) override {}
-    void OnDumpStartedByInstrument() override {}
-    void OnDumpCurveStored(int) override {}
-    void OnDumpMemoryStored(int) override {}
-    void OnDeviceStateChanged() override {}
-    void OnDeviceNote(std::uint32_t) override {}
-};
 
 // The main frame's side: the update results, and the instrument through the device link.
 class LinkAboutHost : public IEdAboutHost
@@ -219,7 +197,7 @@ protected:
     QTemporaryDir m_documents;
     Qjx1VirtualInstrument m_instrument;
     CEdDocument m_document;
-    LinkUi m_ui;
+    SyncingLinkUi m_ui;
     std::unique_ptr<CEdDeviceLink> m_link;
     std::unique_ptr<LinkAboutHost> m_host;
     std::unique_ptr<CAboutDlg> m_dialog;
