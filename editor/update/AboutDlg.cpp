@@ -437,6 +437,14 @@ void CAboutDlg::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
+void CAboutDlg::showEvent(QShowEvent* event)
+{
+    // The dialog holds the focus until the user tabs to a button; left to Qt, activation hands
+    // it to the first button, and a Return meant to dismiss would open the manual.
+    setFocus(Qt::OtherFocusReason);
+    QDialog::showEvent(event);
+}
+
 void CAboutDlg::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->key() == Qt::Key_Shift || (event->modifiers() & Qt::ShiftModifier);

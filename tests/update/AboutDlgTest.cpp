@@ -222,7 +222,8 @@ TEST_F(ed_about_dlg_test, check_box_state_saved_when_a_click_on_the_background_c
     EXPECT_FALSE(m_host->checkUpdate);
 }
 
-// The dialog works from the keyboard: Tab reaches the check box and Space ticks it.
+// The dialog works from the keyboard: it opens holding the focus itself, Tab reaches the check
+// box and Space ticks it.
 TEST_F(ed_about_dlg_test, tab_reaches_the_check_box_and_space_ticks_it)
 {
     m_host->state.SetUpdateCheckDone(true);
@@ -231,6 +232,8 @@ TEST_F(ed_about_dlg_test, tab_reaches_the_check_box_and_space_ticks_it)
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // No button holds Space or Return before the user tabs to it.
+    EXPECT_EQ(QApplication::focusWidget(), &dialog);
     QWidget* checkBox = dialog.Button(CAboutDlg::kCheckBoxId);
     for (int tab = 0; tab < 8 && QApplication::focusWidget() != checkBox; ++tab)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Tab);
