@@ -97,12 +97,21 @@ std::vector<Qjx1Outgoing> Qjx1Instrument::FullAnswer()
                 messages.push_back(std::move(blocks[static_cast<std::size_t>(b)]));
         }
     }
+    if (m_knobs.dropOnce)
+        m_knobs.dropBlock.reset();
     if (stopped)
         return Paced(std::move(messages));
+    std::vector<Qjx1Bytes> reports{qjx1::MemoryReport(m_state.currentMemory),
+                                   qjx1::FirmwareVersionReport(m_state.firmwareMajor, m_state.firmwareMinor),
+                                   qjx1::CheckSumReport(m_state.checkSum)};
+    if (m_knobs.reportsFirst) {
+        reports.push_back(qjx1::AutoPowerOffReport(m_state.autoPowerOff));
+        messages.insert(messages.begin() + 1, reports.begin(), reports.end());
+        messages.push_back(qjx1::DumpEnd());
+        return Paced(std::move(messages));
+    }
     messages.push_back(qjx1::DumpEnd());
-    messages.push_back(qjx1::MemoryReport(m_state.currentMemory));
-    messages.push_back(qjx1::FirmwareVersionReport(m_state.firmwareMajor, m_state.firmwareMinor));
-    messages.push_back(qjx1::CheckSumReport(m_state.checkSum));
+    messages.insert(messages.end(), reports.begin(), reports.end());
     auto out = Paced(std::move(messages));
     if (!m_knobs.silent)
         out.push_back({qjx1::AutoPowerOffReport(m_state.autoPowerOff), m_knobs.paceMs + m_knobs.autoPowerOffDelayMs});

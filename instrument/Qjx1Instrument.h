@@ -23,8 +23,10 @@ struct Qjx1Knobs
     bool silent = false;                    // answer nothing at all
     std::optional<int> stopAtBlock;         // 7 * memory + block: the answer to 00/00 ends there
     std::optional<int> dropBlock;           // 7 * memory + block: that one block is left out
+    bool dropOnce = false;                  // ... of the first full answer only
     int autoPowerOffDelayMs = 0;            // extra wait before the 10/37 report
     bool block5Before4 = false;             // send blocks 5 and 4 of each memory in that order
+    bool reportsFirst = false;              // the parameter reports, 10/37 too, right after 23/01
     std::optional<int> refuseFirmwareAfter; // 23/7D once a firmware stream brought this many messages
 };
 

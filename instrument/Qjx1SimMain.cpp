@@ -2,8 +2,8 @@
 // ALSA sequencer, or JACK), so an editor in another process finds it as it finds the hardware.
 //
 //   qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]
-//            [--drop M.B] [--late-power-off MS] [--block5-first] [--refuse-firmware-after N]
-//            [--quiet] [--help]
+//            [--drop M.B] [--drop-once M.B] [--late-power-off MS] [--block5-first]
+//            [--refuse-firmware-after N] [--quiet] [--help]
 //
 // Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,
 // state, quit. Every message received is printed.
@@ -53,7 +53,7 @@ bool ParseBlock(const char* text, int& id)
 
 constexpr const char* kUsage =
     "usage: qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]\n"
-    "                [--drop M.B] [--late-power-off MS] [--block5-first]\n"
+    "                [--drop M.B] [--drop-once M.B] [--late-power-off MS] [--block5-first]\n"
     "                [--refuse-firmware-after N] [--quiet] [--help]\n"
     "\n"
     "  --api alsa|jack       MIDI system for the ports (default: ALSA when present, else JACK)\n"
@@ -62,6 +62,7 @@ constexpr const char* kUsage =
     "  --silent              answer nothing\n"
     "  --stop-at M.B         the full answer ends before block B of memory M\n"
     "  --drop M.B            the full answer leaves out block B of memory M\n"
+    "  --drop-once M.B       only the first full answer leaves it out\n"
     "  --late-power-off MS   extra wait before the auto power-off report\n"
     "  --block5-first        send blocks 5 and 4 of each memory in that order\n"
     "  --refuse-firmware-after N\n"
@@ -154,7 +155,8 @@ int main(int argc, char** argv)
             continue;
         }
         const bool takesValue = arg == "--api" || arg == "--name" || arg == "--pace" || arg == "--late-power-off" ||
-                                arg == "--stop-at" || arg == "--drop" || arg == "--refuse-firmware-after";
+                                arg == "--stop-at" || arg == "--drop" || arg == "--drop-once" ||
+                                arg == "--refuse-firmware-after";
         if (!takesValue)
             return UsageError("unknown option '" + arg + "'");
         if (i + 1 >= argc)
@@ -184,6 +186,7 @@ int main(int argc, char** argv)
             if (!ParseBlock(value, id))
                 return UsageError(badValue);
             (arg == "--stop-at" ? options.knobs.stopAtBlock : options.knobs.dropBlock) = id;
+            options.knobs.dropOnce = arg == "--drop-once";
         }
     }
     if (options.api == RtMidi::UNSPECIFIED)
@@ -277,7 +280,9 @@ int main(int argc, char** argv)
 
     while (!g_quit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    in->cancelCallback();
+    // The input closes first: once its client is gone no MIDI thread can call into the device,
+    // which is destroyed next.
+    in.reset();
     device.DropPending();
     return 0;
 }

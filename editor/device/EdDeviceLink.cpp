@@ -62,6 +62,7 @@ void CEdDeviceLink::StartSynchronisation()
     // Counted from here, so a message lost during this dump makes it fail.
     m_lossAtSyncStart = SysExLoss();
     m_decoder.ForgetDump();
+    m_powerOffSinceSync = false;
     RunOutsideInput(m_syncQueued, [this] {
         // One synchronisation at a time: a request while the dialog runs is the same dump.
         if (!IsConnected() || m_synchronising)
@@ -69,6 +70,8 @@ void CEdDeviceLink::StartSynchronisation()
         m_synchronising = true;
         m_ui.RunInitDialog();
         m_synchronising = false;
+        if (!IsSynchronised())
+            ForgetFailedSynchronisation();
     });
 }
 
@@ -194,6 +197,9 @@ void CEdDeviceLink::OnCheckSum(const QString& checkSum)
     if (!m_lastConfirmedFirmwareVersion.isEmpty() && m_lastConfirmedFirmwareVersion != m_reportedFirmwareVersion) {
         // Another firmware than before: what the editor holds is no longer known to match.
         m_session.SetDeviceReady(false);
+        // A dump taken before the change no longer counts; one arriving now is the new firmware's.
+        if (!m_synchronising)
+            m_decoder.ForgetDump();
         m_firmwareUpdateAvailable = false;
         Later([this] {
             m_ui.OnFirmwareChanged();
@@ -206,8 +212,35 @@ void CEdDeviceLink::OnCheckSum(const QString& checkSum)
 void CEdDeviceLink::OnAutoPowerOff(int index)
 {
     m_autoPowerOff = index;
-    m_session.SetDeviceReady(true);
-    Later([this, index] { m_ui.OnAutoPowerOffReported(index); });
+    m_powerOffSinceSync = true;
+    if (BecomeReadyIfInStep())
+        Later([this, index] { m_ui.OnAutoPowerOffReported(index); });
+    else
+        Later([this] { m_ui.OnDeviceStateChanged(); });
+}
+
+void CEdDeviceLink::OnDumpEnd()
+{
+    // The report came before the end: the dump's end is what completes the picture.
+    if (m_powerOffSinceSync && BecomeReadyIfInStep())
+        Later([this, index = m_autoPowerOff] { m_ui.OnAutoPowerOffReported(index); });
+}
+
+bool CEdDeviceLink::BecomeReadyIfInStep()
+{
+    if (!IsDeviceReady() && m_decoder.IsDumpComplete() && GetSysExLossSinceSync() == 0)
+        m_session.SetDeviceReady(true);
+    return IsDeviceReady();
+}
+
+void CEdDeviceLink::ForgetFailedSynchronisation()
+{
+    // A retry's dump start must then read as the answer to the retry, not as the instrument
+    // starting a dump of its own.
+    m_session.SetDeviceReady(false);
+    m_decoder.ForgetDump();
+    m_powerOffSinceSync = false;
+    m_ui.OnDeviceStateChanged();
 }
 
 void CEdDeviceLink::OnDumpStartedByInstrument()

@@ -137,7 +137,7 @@ protected:
     void OnDumpStartedByInstrument() override;
     void OnDumpCurveStored(int memory) override;
     void OnDumpMemoryStored(int memory) override;
-    void OnDumpEnd() override {}
+    void OnDumpEnd() override;
     void OnFirmwareUpdateNotified() override;
     void OnUnknownCommand(std::uint8_t command) override;
 
@@ -149,6 +149,11 @@ private:
     // Runs now, or from the event loop when input is being handled.
     void RunOutsideInput(bool& queued, std::function<void()> action);
     std::uint32_t SysExLoss() const { return m_lossCounter ? m_lossCounter() : 0; }
+    // The auto power-off report makes the instrument ready only once the editor holds all of
+    // it: a whole dump with nothing lost. True when it is ready now.
+    bool BecomeReadyIfInStep();
+    // A synchronisation that did not complete leaves nothing to build edits on.
+    void ForgetFailedSynchronisation();
 
     CEdDocument& m_document;
     IEdDeviceLinkUi& m_ui;
@@ -166,6 +171,8 @@ private:
     bool m_synchronising = false;
     bool m_shutDown = false;
     std::uint32_t m_lossAtSyncStart = 0;
+    // 10/37 came since the synchronisation started; it may precede the dump's end.
+    bool m_powerOffSinceSync = false;
 
     bool m_firmwareUpdateDone = false;
     bool m_firmwareUpdateAvailable = false;

@@ -43,6 +43,9 @@ int EdRunMemoryCommand(EdMemoryCommand command, const QString& path)
     if (!link.IsConnected())
         return Fail(QStringLiteral("no QJX1 found"));
     link.StartSynchronisation();
+    // What a user does after "Failed": synchronise once more.
+    if (!link.IsSynchronised())
+        link.EnsureDeviceReady();
     if (!link.IsSynchronised())
         return Fail(QStringLiteral("the QJX1 did not send all its memories"));
 

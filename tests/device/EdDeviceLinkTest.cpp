@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ struct FakeUi : IEdDeviceLinkUi
         dialogOpenedWhileHandlingInput |= link->IsHandlingInput();
         // What the synchronisation dialog does: ask, then let the dump arrive in its own loop.
         link->SendSyncRequest();
-        RunLoopUntil([this] { return link->IsDeviceReady() || link->Decoder().IsDumpStopped(); });
+        const auto states = std::count(lines.begin(), lines.end(), "state");
+        // Ready, stopped, or told that the dump's end left it not ready.
+        RunLoopUntil([this, states] {
+            return link->IsDeviceReady() || link->Decoder().IsDumpStopped() ||
+                   std::count(lines.begin(), lines.end(), "state") > states;
+        });
     }
     void OnUserMemorySelectedByDevice(int memory) override
     {
@@ -167,23 +173,59 @@ TEST_F(DeviceLink, DialogOpenedFromAReportDoesNotReenterTheDecoder)
     ExpectMemoriesMatch(instrument.Device().GetState());
 }
 
-TEST_F(DeviceLink, LostBlockIsNeverSynchronised)
+// A dump with a lost block leaves the editor not ready, so edits go through the
+// synchronisation again; the retry's dump start is taken as its answer, not as the instrument
+// starting a dump of its own, and the retry completes.
+TEST_F(DeviceLink, LostBlockFailsAndTheRetryCompletes)
 {
     for (const int lost : {0 * 7 + 0, 2 * 7 + 3, 4 * 7 + 6}) {
         SCOPED_TRACE(lost);
         Qjx1VirtualInstrument instrument;
         Qjx1Knobs knobs;
         knobs.dropBlock = lost;
+        knobs.dropOnce = true;
         instrument.Device().SetKnobs(knobs);
         StartLink();
         link->StartSynchronisation();
         instrument.Device().WaitIdle();
         // Everything the instrument sent, 10/37 included, has been handled.
-        FakeUi::RunLoopUntil([&] { return link->IsDeviceReady(); });
-        EXPECT_TRUE(link->IsDeviceReady());
+        FakeUi::RunLoopUntil([&] { return ui.Has("state"); });
+        EXPECT_FALSE(link->IsDeviceReady());
         EXPECT_FALSE(link->IsSynchronised());
+        EXPECT_FALSE(ui.Has("power off 2"));
+
+        // The instrument's own auto power-off report does not make stale data ready.
+        instrument.Output().Send(Hex("F0 40 7F 10 06 01 37 01 F7"));
+        FakeUi::RunLoopUntil([&] { return link->GetAutoPowerOff() == 1; });
+        EXPECT_FALSE(link->IsDeviceReady());
+
+        const int dialogs = ui.syncDialogs;
+        EXPECT_TRUE(link->EnsureDeviceReady());
+        EXPECT_EQ(ui.syncDialogs, dialogs + 1);
+        EXPECT_TRUE(link->IsSynchronised());
+        EXPECT_FALSE(ui.Has("instrument dump"));
+        ExpectMemoriesMatch(instrument.Device().GetState());
         link.reset();
+        ui.lines.clear();
     }
+}
+
+// Parameter reports may come at any point: 10/37 before the dump's end makes the instrument
+// ready at the end, not before.
+TEST_F(DeviceLink, PowerOffReportBeforeTheDumpEndReadiesAtTheEnd)
+{
+    Qjx1VirtualInstrument instrument;
+    Qjx1Knobs knobs;
+    knobs.reportsFirst = true;
+    instrument.Device().SetKnobs(knobs);
+    StartLink();
+    bool readyBeforeEnd = false;
+    ui.onCurveStored = [&](int) { readyBeforeEnd |= link->IsDeviceReady(); };
+    link->StartSynchronisation();
+    EXPECT_FALSE(readyBeforeEnd);
+    EXPECT_TRUE(link->IsSynchronised());
+    EXPECT_TRUE(ui.Has("power off 2"));
+    ExpectMemoriesMatch(instrument.Device().GetState());
 }
 
 TEST_F(DeviceLink, MessageLostDuringTheDumpFailsIt)
@@ -194,15 +236,14 @@ TEST_F(DeviceLink, MessageLostDuringTheDumpFailsIt)
     link->SetLossCounter([&] { return lost; });
     ui.onCurveStored = [&](int memory) { lost += memory == 2 ? 1 : 0; };
     link->StartSynchronisation();
-    instrument.Device().WaitIdle();
-    FakeUi::RunLoopUntil([&] { return link->IsDeviceReady(); });
-    EXPECT_TRUE(link->Decoder().IsDumpComplete());
+    // Every block arrived, and still the synchronisation failed.
+    EXPECT_TRUE(ui.Has("stored 4"));
     EXPECT_EQ(link->GetSysExLossSinceSync(), 1u);
+    EXPECT_FALSE(link->IsDeviceReady());
     EXPECT_FALSE(link->IsSynchronised());
     // Losses before the synchronisation started do not count against it.
     ui.onCurveStored = nullptr;
-    link->Session().SetDeviceReady(false);
-    link->StartSynchronisation();
+    EXPECT_TRUE(link->EnsureDeviceReady());
     EXPECT_TRUE(link->IsSynchronised());
 }
 
@@ -221,10 +262,9 @@ TEST_F(DeviceLink, MessageCutByTheLibraryDuringTheDumpFailsIt)
         instrument.Output().Send(tooLong);
     };
     link->StartSynchronisation();
-    instrument.Device().WaitIdle();
-    FakeUi::RunLoopUntil([&] { return link->GetSysExLossSinceSync() > 0 && link->IsDeviceReady(); });
+    EXPECT_TRUE(ui.Has("stored 4"));
     EXPECT_EQ(link->GetSysExLossSinceSync(), 1u);
-    EXPECT_TRUE(link->Decoder().IsDumpComplete());
+    EXPECT_FALSE(link->IsDeviceReady());
     EXPECT_FALSE(link->IsSynchronised());
 }
 

@@ -135,4 +135,48 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     sim.waitForFinished(5000);
 }
 
+// The first dump loses a block: that synchronisation fails, the retry reads everything, and
+// nothing is written into the instrument between the two.
+TEST(TovinBackupOnJack, RetriesAfterALostBlockAndSavesWhatTheInstrumentHolds)
+{
+    std::string whyNot;
+    const auto server = JackServer::Start(whyNot);
+    if (!server)
+        GTEST_SKIP() << "no JACK server for the two-program test: " << whyNot;
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(QStringLiteral(QJX1_SIM_PATH),
+              {QStringLiteral("--api"), QStringLiteral("jack"), QStringLiteral("--drop-once"), QStringLiteral("2.3")});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(sim.waitForReadyRead(5000)) << "qjx1-sim did not come up";
+    QTemporaryDir home;
+
+    const QString path = home.filePath(QStringLiteral("backup.syx"));
+    const EditorRun backup = RunEditor(home, {QStringLiteral("--backup"), path});
+    ASSERT_EQ(backup.exitCode, 0) << qPrintable(backup.out) << qPrintable(backup.err);
+    const CEdMemoryFile saved = EdLoadMemoryFile(path);
+    ASSERT_TRUE(saved.IsValid()) << qPrintable(saved.error);
+    ASSERT_EQ(saved.sections.size(), 5u);
+    const Qjx1State believable = Qjx1State::Believable();
+    for (std::size_t m = 0; m < 5; ++m) {
+        SCOPED_TRACE(m);
+        ExpectSame(*saved.sections[m].content, believable.memories[m]);
+    }
+
+    QString seen;
+    ASSERT_TRUE(ReadSimUntil(sim, QStringLiteral("<- F0 40 7F 31 06 01 03 F7"), seen));
+    const QString request = QStringLiteral("<- F0 40 7F 00 06 01 00 F7");
+    EXPECT_EQ(seen.count(request), 2) << qPrintable(seen);
+    const qsizetype first = seen.indexOf(request);
+    const QString between = seen.mid(first + request.size(), seen.indexOf(request, first + 1) - first - request.size());
+    // Only the echo of the memory the instrument named may pass between the two requests.
+    for (const QString& line : between.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("<- "))) {
+            EXPECT_TRUE(line.startsWith(QLatin1String("<- F0 40 7F 10 06 01 30 "))) << qPrintable(line);
+        }
+    }
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
 } // namespace
