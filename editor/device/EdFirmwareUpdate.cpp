@@ -40,6 +40,11 @@ bool CEdFirmwareUpdate::LoadFirmwareFile(const QString& path)
     // On failure the library has told the user why, through its message box.
     if (tsrSmfLoaderOpen(widePath.c_str()) == 0)
         return false;
+    // A file cut short (a download that stopped) must never be played to the instrument.
+    if (tsrSmfLoaderIsComplete() == 0) {
+        tsrSmfLoaderClose();
+        return false;
+    }
     m_manager->ClearAllTracks();
     tsrSmfLoaderLoad(m_manager.get());
     tsrSmfLoaderClose();

@@ -1,10 +1,10 @@
 #include "EdMemoryFile.h"
 
+#include "EdCheckedSave.h"
 #include "EdMemoryInterpreter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -172,11 +172,9 @@ CEdMemoryFile EdLoadMemoryFile(const QString& path)
 QString EdSaveMemoryFile(const QString& path, const std::vector<CEdMemorySection>& sections)
 {
     const auto bytes = EdWriteMemoryFile(sections);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (!file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    const QString error = EdSaveFileChecked(
+        path, QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    if (!error.isEmpty())
+        return QStringLiteral("cannot write %1: %2").arg(path, error);
     return {};
 }

@@ -10,6 +10,7 @@
 #include "EdFrameKeyFilter.h"
 #include "EdInitDlg.h"
 #include "EdMenuWnd.h"
+#include "EdMessageBox.h"
 #include "EdOffsetWnd.h"
 #include "EdProfile.h"
 #include "EdTouchCurveEditWnd.h"
@@ -425,8 +426,13 @@ void CEdMainFrame::SaveOnExit()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    CEdProfile::WritePlacement(normalGeometry().isValid() ? normalGeometry() : geometry(), isMinimized());
-    CEdProfile::WriteCheckUpdate(m_checkUpdate);
+    QString error =
+        CEdProfile::WritePlacement(normalGeometry().isValid() ? normalGeometry() : geometry(), isMinimized());
+    if (const QString second = CEdProfile::WriteCheckUpdate(m_checkUpdate); error.isEmpty())
+        error = second;
+    // Once, with the window still there when the user closed it.
+    if (!error.isEmpty())
+        EdMessageBox(QStringLiteral("The window position and the update setting were not saved: %1").arg(error));
     m_windows.Destroy();
     m_link.Shutdown();
     if (IsDemoMode())

@@ -1,7 +1,14 @@
 #include "EdProfile.h"
 
+#include "EdCheckedSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 const QString kGroup = QStringLiteral("1.0/Tovin");
@@ -12,12 +19,74 @@ constexpr int kShowMinimized = 2;
 // cannot overflow.
 constexpr int kCoordinateLimit = 1 << 24;
 
-QSettings Profile()
+// The value under the profile's group, or nothing when the profile cannot be read safely.
+QVariant ReadValue(const QString& key)
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELVO"),
-                     QStringLiteral("QJX1 Editor"));
+    const QString path = CEdProfile::FilePath();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return {};
+    QSettings profile(path, QSettings::IniFormat);
+    return profile.value(kGroup + QLatin1Char('/') + key);
+}
+
+// The profile with one value changed: its text is made by QSettings in a scratch folder, read
+// back to check that it holds every value, and only then put in place of the old one.
+QString WriteValue(const QString& key, const QVariant& value)
+{
+    const QString path = CEdProfile::FilePath();
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("%1 is a symbolic link; the editor does not write through it").arg(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a regular file").arg(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
+
+    QSettings::SettingsMap values;
+    if (info.exists()) {
+        QSettings current(path, QSettings::IniFormat);
+        for (const QString& k : current.allKeys())
+            values.insert(k, current.value(k));
+    }
+    values.insert(kGroup + QLatin1Char('/') + key, value);
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return QStringLiteral("no scratch folder for the profile: %1").arg(scratch.errorString());
+    const QString draft = scratch.filePath(QStringLiteral("profile.ini"));
+    {
+        QSettings out(draft, QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            out.setValue(it.key(), it.value());
+        out.sync();
+        if (out.status() != QSettings::NoError)
+            return QStringLiteral("cannot write the profile");
+    }
+    {
+        QSettings check(draft, QSettings::IniFormat);
+        if (check.status() != QSettings::NoError || check.allKeys().size() != values.size())
+            return QStringLiteral("cannot write the profile");
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            // The text holds strings; an integer reads back as its digits.
+            if (check.value(it.key()).toString() != it.value().toString())
+                return QStringLiteral("cannot write the profile");
+        }
+    }
+    QFile text(draft);
+    if (!text.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot write the profile");
+    const QString error = EdSaveFileChecked(path, text.readAll());
+    return error.isEmpty() ? QString() : QStringLiteral("cannot write %1: %2").arg(path, error);
 }
 } // namespace
+
+QString CEdProfile::FilePath()
+{
+    // Where QSettings keeps the INI profile of this organisation and program for the user.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ZELVO/QJX1 Editor.ini");
+}
 
 QString CEdProfile::FormatPlacement(const QRect& r, bool minimized)
 {
@@ -62,33 +131,26 @@ std::optional<QRect> CEdProfile::ParsePlacement(const QString& text)
 
 std::optional<QRect> CEdProfile::ReadPlacement()
 {
-    QSettings profile = Profile();
-    profile.beginGroup(kGroup);
-    const QVariant value = profile.value(QStringLiteral("Window/MainFrame"));
+    const QVariant value = ReadValue(QStringLiteral("Window/MainFrame"));
     if (!value.isValid())
         return std::nullopt;
     return ParsePlacement(value.toString());
 }
 
-void CEdProfile::WritePlacement(const QRect& normalPosition, bool minimized)
+QString CEdProfile::WritePlacement(const QRect& normalPosition, bool minimized)
 {
-    QSettings profile = Profile();
-    profile.beginGroup(kGroup);
-    profile.setValue(QStringLiteral("Window/MainFrame"), FormatPlacement(normalPosition, minimized));
+    return WriteValue(QStringLiteral("Window/MainFrame"), FormatPlacement(normalPosition, minimized));
 }
 
 int CEdProfile::ReadCheckUpdate()
 {
-    QSettings profile = Profile();
-    profile.beginGroup(kGroup);
+    const QVariant value = ReadValue(QStringLiteral("Setting/CheckUpdate"));
     bool ok = false;
-    const int value = profile.value(QStringLiteral("Setting/CheckUpdate"), -1).toInt(&ok);
-    return ok ? value : -1;
+    const int number = value.isValid() ? value.toInt(&ok) : -1;
+    return ok ? number : -1;
 }
 
-void CEdProfile::WriteCheckUpdate(bool check)
+QString CEdProfile::WriteCheckUpdate(bool check)
 {
-    QSettings profile = Profile();
-    profile.beginGroup(kGroup);
-    profile.setValue(QStringLiteral("Setting/CheckUpdate"), check ? 1 : 0);
+    return WriteValue(QStringLiteral("Setting/CheckUpdate"), check ? 1 : 0);
 }

@@ -1,13 +1,13 @@
 #include "EdCurveFiles.h"
 
 #include "EdArchive.h"
+#include "EdCheckedSave.h"
 #include "EdTouchCurveData.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -149,6 +149,9 @@ QString EdGetBackupFolder()
 bool EdRemoveDemoFolder()
 {
     const QString folder = DemoFolderPath();
+    // A link in its place is not the program's folder: only the link goes, never what it points to.
+    if (!folder.isEmpty() && QFileInfo(folder).isSymLink())
+        return QFile::remove(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
     // To the trash where there is one, so a demo curve the user still wanted can be brought back;
@@ -307,12 +310,10 @@ void EdSaveCurve(const QString& path, const CEdTouchCurveData& curve)
 {
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("The curve file does not exist"), path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("Cannot open the curve file"), path);
     const auto bytes = curve.Store();
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit())
+    CEdCheckedSave file(path);
+    if (!file.Open())
+        Fail(QStringLiteral("Cannot open the curve file"), path);
+    if (!file.Write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) || !file.Commit())
         Fail(QStringLiteral("Cannot write the curve file"), path);
 }

@@ -1,7 +1,6 @@
 #include "EdHttpGet.h"
 
-#include <QSaveFile>
-
+#include "EdCheckedSave.h"
 #include "EdCurlLibrary.h"
 
 #include <algorithm>
@@ -115,15 +114,15 @@ EdHttpResult EdHttpGetBytes(const QString& url, const EdHttpLimits& limits)
 
 bool EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits& limits)
 {
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    CEdCheckedSave file(target);
+    if (!file.Open())
         return false;
     Transfer transfer;
-    transfer.sink = [&file](const char* data, qint64 size) { return file.write(data, size) == size; };
+    transfer.sink = [&file](const char* data, qint64 size) { return file.Write(data, size); };
     long status = 0;
     if (!Perform(url, limits, transfer, status)) {
-        file.cancelWriting();
+        file.Cancel();
         return false;
     }
-    return file.commit();
+    return file.Commit();
 }

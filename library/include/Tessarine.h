@@ -259,6 +259,9 @@ TESSARINE_API std::int32_t tsrSmfLoaderOpenWithMem(const void* pData, std::size_
 TESSARINE_API void tsrSmfLoaderLoad(CTessarineEventManager* pManager);
 TESSARINE_API void tsrSmfLoaderClose();
 TESSARINE_API std::int32_t tsrSmfLoaderGetTrackNum();
+// 1 when the open file held every track its header announces at its full length; 0 for a file
+// cut short (it still opens, and its boxes have told the user) or when none is open.
+TESSARINE_API std::int32_t tsrSmfLoaderIsComplete();
 // Null removes the function.
 TESSARINE_API void tsrSetMessageBoxFunction(TessarineMessageBoxFunction pfnMessageBox, void* pContext);
 TESSARINE_API void tsrSetFileChooserFunction(TessarineFileChooserFunction pfnChooser, void* pContext);

@@ -101,23 +101,29 @@ bool CTessarineSmfLoader::ReadChunks()
         reader.Skip(headerLength - 6);
     m_tracks.assign(m_trackCount, {});
 
+    bool whole = true;
     for (Track& track : m_tracks) {
         std::uint32_t length = 0;
         if (!reader.Tag("MTrk") || !reader.Number(4, length)) {
             tessarine::showMessage(kNotSmf);
+            whole = false;
             break;
         }
         if (length == 0) {
             tessarine::showMessage(kNoTrackData);
+            whole = false;
             break;
         }
         // Never more than the file holds, whatever the chunk claims.
         track.offset = reader.Position();
         const auto bytes = reader.Take(length);
         track.length = static_cast<std::uint32_t>(bytes.size());
-        if (bytes.size() < length)
+        if (bytes.size() < length) {
             tessarine::showMessage(kWrongTrackLength);
+            whole = false;
+        }
     }
+    m_complete = whole;
     return true;
 }
 

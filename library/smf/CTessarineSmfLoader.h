@@ -32,6 +32,8 @@ public:
     // Adds the events not loaded yet; a second call adds nothing.
     void Load(CTessarineEventManager& manager);
 
+    // Every track the header announces was there at its full length.
+    bool IsComplete() const { return m_complete; }
     std::uint16_t GetFormat() const { return m_format; }
     std::uint16_t GetTrackNum() const { return m_trackCount; }
     std::uint16_t GetDivision() const { return m_division; }
@@ -90,6 +92,7 @@ private:
     std::uint8_t m_runningStatus = 0; // one for the whole file, kept across tracks
     std::uint16_t m_format = 0;
     std::uint16_t m_trackCount = 0;
+    bool m_complete = false;
     std::uint16_t m_division = 0;
     std::uint32_t m_headerLength = 0;
     std::wstring m_path;

@@ -128,6 +128,11 @@ void tsrSmfLoaderClose()
     smfLoader().reset();
 }
 
+std::int32_t tsrSmfLoaderIsComplete()
+{
+    return smfLoader() && smfLoader()->IsComplete() ? 1 : 0;
+}
+
 std::int32_t tsrSmfLoaderGetTrackNum()
 {
     return smfLoader() ? smfLoader()->GetTrackNum() : 0;

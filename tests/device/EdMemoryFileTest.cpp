@@ -2,10 +2,12 @@
 // exactly what the editor writes.
 #include "EdMemoryFile.h"
 #include "ByteHelpers.h"
+#include "FileSizeLimit.h"
 #include "MemoryFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,28 @@ TEST(MemoryFile, SavesAndLoadsThroughTheFileSystem)
     EXPECT_FALSE(refused.IsValid());
     EXPECT_TRUE(refused.error.startsWith(QLatin1String("backup.syx refused: "))) << qPrintable(refused.error);
     EXPECT_NE(EdSaveMemoryFile(folder.filePath(QStringLiteral("no/such/folder/b.syx")), VariedSections()), QString());
+}
+
+// A backup over an old one on a disk that fills part way: an error, and the old backup whole.
+TEST(MemoryFile, SaveOnAFullDiskFailsAndKeepsTheOldBackup)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("backup.syx"));
+    ASSERT_EQ(EdSaveMemoryFile(path, VariedSections()), QString());
+    const qint64 size = QFileInfo(path).size();
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    QString error;
+    {
+        ScopedFileSizeLimit full(static_cast<rlim_t>(size / 2));
+        error = EdSaveMemoryFile(path, VariedSections());
+    }
+    EXPECT_TRUE(error.startsWith(QLatin1String("cannot write "))) << qPrintable(error);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("backup.syx")});
 }
 
 // The instrument's dump carries 38 name characters: a longer name still counts as restored.

@@ -59,7 +59,7 @@ protected:
     {
         EdInitSkinResources();
         ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         tsrSetPortLayer(TESSARINE_PORTS_NONE);
     }
     QTemporaryDir config;

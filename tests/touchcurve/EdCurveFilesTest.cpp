@@ -1,6 +1,7 @@
 #include "EdCurveFiles.h"
 #include "EdArchive.h"
 #include "EdTouchCurveData.h"
+#include "FileSizeLimit.h"
 #include "NonRegularFiles.h"
 
 #include <QDir>
@@ -192,6 +193,28 @@ TEST_F(CurveFiles, SaveNeitherCreatesNorLeavesOldBytesBehind)
     EXPECT_EQ(NameIn(path), QStringLiteral("Short"));
 }
 
+// A disk that fills while a curve is saved: the user hears of it and the old curve stays.
+TEST_F(CurveFiles, SaveOnAFullDiskFailsAndKeepsTheOldCurve)
+{
+    const QString folder = EdGetUserCurveFolder();
+    const QString path = EdJoinPath(folder, QStringLiteral("User_000.tcv"));
+    WriteCurve(path, QStringLiteral("Old"));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    CEdTouchCurveData curve;
+    curve.SetName(QString(60, QLatin1Char('n')));
+    {
+        ScopedFileSizeLimit full(64);
+        EXPECT_THROW(EdSaveCurve(path, curve), CEdFileException);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(FolderEntries(folder), QStringList{QStringLiteral("User_000.tcv")});
+}
+
 TEST_F(CurveFiles, LoadingBrokenFilesFailsWithTheFileError)
 {
     const QString folder = EdGetUserCurveFolder();
@@ -379,6 +402,31 @@ TEST_F(DemoCleanUp, WithATrashTheFolderGoesThere)
     EXPECT_FALSE(QFileInfo::exists(demo));
     EXPECT_EQ(NameIn(EdJoinPath(trash, QStringLiteral("files/Demo/User_000.tcv"))), QStringLiteral("Demo curve"));
     EXPECT_EQ(CurrentFolderEntries(), QStringList());
+}
+
+// A link where the demo folder belongs points at somebody's files: only the link goes.
+TEST_F(DemoCleanUp, ALinkInPlaceOfTheFolderIsRemovedAloneWithOrWithoutATrash)
+{
+    for (const bool withTrash : {false, true}) {
+        SCOPED_TRACE(withTrash ? "with a trash" : "without a trash");
+        const QString data = home.filePath(QStringLiteral("data"));
+        if (withTrash) {
+            ASSERT_TRUE(QDir().mkpath(EdJoinPath(data, QStringLiteral("Trash"))));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
+        QTemporaryDir elsewhere;
+        WriteCurve(EdJoinPath(elsewhere.path(), QStringLiteral("Mine.tcv")), QStringLiteral("Not the editor's"));
+        ASSERT_TRUE(QDir(demo).removeRecursively());
+        ASSERT_TRUE(QFile::link(elsewhere.path(), demo));
+        EXPECT_TRUE(EdRemoveDemoFolder());
+        EXPECT_FALSE(QFileInfo(demo).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(demo));
+        EXPECT_EQ(NameIn(EdJoinPath(elsewhere.path(), QStringLiteral("Mine.tcv"))), QStringLiteral("Not the editor's"));
+        EXPECT_EQ(CurrentFolderEntries(), QStringList());
+        ASSERT_TRUE(QDir().mkpath(demo));
+    }
 }
 
 TEST_F(DemoCleanUp, NoDemoFolderNothingToDo)

@@ -1,0 +1,86 @@
+// Saving a whole file or nothing, on a disk that fills up part way.
+#include "EdCheckedSave.h"
+#include "FileSizeLimit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST(CheckedSave, WritesTheWholeFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.bin"));
+    const QByteArray bytes(70000, 'x');
+    EXPECT_EQ(EdSaveFileChecked(path, bytes), QString());
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("a.bin")});
+}
+
+// The disk fills at `room` bytes: the save fails, says so, and leaves the old file (or no file)
+// and nothing else. Sizes around the 16 KiB write buffer, the case a final flush must catch.
+TEST(CheckedSave, AFullDiskFailsAndKeepsTheOldFile)
+{
+    struct Case
+    {
+        qsizetype size;
+        rlim_t room;
+        bool oldFile;
+    };
+    const Case cases[] = {
+        {7325, 4096, true}, {7325, 4096, false}, {16384, 16383, true}, {40000, 20000, true}, {10240, 8192, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, room for " << c.room
+                                        << (c.oldFile ? ", over an old file" : ""));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("backup.syx"));
+        const QByteArray old("the old contents");
+        if (c.oldFile) {
+            ASSERT_TRUE(WriteRaw(path, old));
+        }
+        QString error;
+        {
+            ScopedFileSizeLimit full(c.room);
+            error = EdSaveFileChecked(path, QByteArray(c.size, 'n'));
+        }
+        EXPECT_FALSE(error.isEmpty());
+        if (c.oldFile) {
+            EXPECT_EQ(ReadAll(path), old);
+            EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("backup.syx")});
+        } else {
+            EXPECT_TRUE(FolderEntries(folder.path()).isEmpty())
+                << FolderEntries(folder.path()).join(u' ').toStdString();
+        }
+    }
+}
+
+TEST(CheckedSave, AStreamThatIsCancelledLeavesTheOldFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("download.bin"));
+    ASSERT_TRUE(WriteRaw(path, "old"));
+    CEdCheckedSave save(path);
+    ASSERT_TRUE(save.Open());
+    ASSERT_TRUE(save.Write("new bytes", 9));
+    save.Cancel();
+    EXPECT_FALSE(save.Commit());
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(FolderEntries(folder.path()), QStringList{QStringLiteral("download.bin")});
+}
+
+} // namespace
