@@ -6,11 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    CTovinApp app(argc, argv, TovinStartSimulatedInstrument);
-    if (const auto code = app.CommandLineExitCode())
-        return *code;
-    InstallFirstPaintProbe([](QObject* watched) { return qobject_cast<CEdMainFrame*>(watched) != nullptr; });
-    if (!app.InitInstance())
-        return app.NotStartedExitCode();
-    return CTovinApp::exec();
+    return TovinMain(argc, argv, TovinStartSimulatedInstrument, [] {
+        InstallFirstPaintProbe([](QObject* watched) { return qobject_cast<CEdMainFrame*>(watched) != nullptr; });
+    });
 }

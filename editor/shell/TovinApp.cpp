@@ -10,7 +10,6 @@
 #include "EdScreenshotTour.h"
 #include "EdSkinResources.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -21,117 +20,86 @@
 
 CEdApp::CEdApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
-CTovinApp::CTovinApp(int& argc, char** argv, SimulatorStarter startSimulator)
-    : CEdApp(argc, argv), m_startSimulator(std::move(startSimulator))
+namespace {
+void SetApplicationNames()
 {
-    setApplicationName(QStringLiteral("Tovin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tovin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOVIN_VERSION));
+}
+
+// One editor per user: the guard for this run, in the runtime folder.
+std::unique_ptr<CEdInstanceGuard> MakeInstanceGuard()
+{
+    const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return std::make_unique<CEdInstanceGuard>(runtimeFolder.isEmpty() ? QDir::tempPath() : runtimeFolder,
+                                              QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+}
+
+// --backup or --restore: the whole run, without a window; the exit code.
+int RunMemoryCommand(const CTovinCommandLine& line, const TovinSimulatorStarter& startSimulator)
+{
+    auto guard = MakeInstanceGuard();
+    if (!guard->TryAcquire()) {
+        // It holds the instrument: a restore behind its back would leave it showing old data.
+        std::fprintf(stderr, "%s: another editor is running; close it first\n",
+                     qPrintable(QCoreApplication::applicationName()));
+        return CTovinApp::kExitAnotherInstance;
+    }
+    std::shared_ptr<void> simulated;
+    if (line.simulate)
+        simulated = startSimulator();
+    const int code =
+        EdRunMemoryCommand(*line.memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, line.memoryFile);
+    simulated.reset();
+    guard->Release();
+    return code;
+}
+} // namespace
+
+CTovinApp::CTovinApp(int& argc, char** argv, CTovinCommandLine commandLine, TovinSimulatorStarter startSimulator)
+    : CEdApp(argc, argv), m_line(std::move(commandLine)), m_startSimulator(std::move(startSimulator))
+{
+    SetApplicationNames();
     setApplicationDisplayName(CEdMainFrame::kTitle);
-    setApplicationVersion(QStringLiteral(TOVIN_VERSION));
-    ParseArguments();
+}
+
+int TovinMain(int argc, char** argv, TovinSimulatorStarter startSimulator, const std::function<void()>& beforeStart)
+{
+    CTovinCommandLine line;
+    {
+        QCoreApplication core(argc, argv);
+        SetApplicationNames();
+        line = CTovinCommandLine::Parse(core.arguments(), static_cast<bool>(startSimulator));
+        if (line.exitNow)
+            return *line.exitNow;
+        if (!line.NeedsWindow())
+            return RunMemoryCommand(line, startSimulator);
+    }
+    CTovinApp app(argc, argv, std::move(line), std::move(startSimulator));
+    if (beforeStart)
+        beforeStart();
+    if (!app.InitInstance())
+        return app.NotStartedExitCode();
+    const int result = CTovinApp::exec();
+    app.ExitInstance();
+    return result;
 }
 
 CTovinApp::~CTovinApp() = default;
-
-void CTovinApp::ParseArguments()
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Editor for the QJX1 keyboard controller."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Use the simulated instrument (also TOVIN_SIMULATE=1)."));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save the window with the synchronisation result to <file>, then quit; exit code 0 "
-                       "only when the editor synchronised."),
-        QStringLiteral("file"));
-    const QCommandLineOption screenshots(
-        QStringLiteral("screenshots"),
-        QStringLiteral("Save one picture per screen and dialog into <folder>, then quit."), QStringLiteral("folder"));
-    const QCommandLineOption backup(
-        QStringLiteral("backup"),
-        QStringLiteral("Save the instrument's five user memories to <file> (.syx) without a window; exit code 0 "
-                       "when saved."),
-        QStringLiteral("file"));
-    const QCommandLineOption restore(
-        QStringLiteral("restore"),
-        QStringLiteral("Write the user memories of <file> into the instrument and check them, without a window; "
-                       "exit code 0 when restored."),
-        QStringLiteral("file"));
-    parser.addOption(simulate);
-    parser.addOption(screenshot);
-    parser.addOption(screenshots);
-    parser.addOption(backup);
-    parser.addOption(restore);
-
-    const auto fail = [this](const QString& problem) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", qPrintable(applicationName()), qPrintable(problem),
-                     qPrintable(applicationName()));
-        m_commandLineExit = kExitUsage;
-    };
-    if (!parser.parse(arguments()))
-        return fail(parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        m_commandLineExit = 0;
-        return;
-    }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", qPrintable(applicationName()), qPrintable(applicationVersion()));
-        m_commandLineExit = 0;
-        return;
-    }
-    // The editor opens no files.
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-
-    m_simulate = parser.isSet(simulate) || qEnvironmentVariable("TOVIN_SIMULATE") == QLatin1String("1");
-    if (m_simulate && !m_startSimulator)
-        return fail(QStringLiteral("the simulated instrument is not built into this program "
-                                   "(--simulate or TOVIN_SIMULATE=1)"));
-    m_screenshotPath = parser.value(screenshot);
-    if (parser.isSet(screenshot) && m_screenshotPath.isEmpty())
-        return fail(QStringLiteral("--screenshot needs a file name"));
-    m_screenshotFolder = parser.value(screenshots);
-    if (!m_screenshotFolder.isEmpty()) {
-        QDir().mkpath(m_screenshotFolder);
-        m_screenshotPath = QDir(m_screenshotFolder).filePath(EdSyncDialogShotName());
-    }
-    if (parser.isSet(backup) || parser.isSet(restore)) {
-        if (parser.isSet(backup) + parser.isSet(restore) + parser.isSet(screenshot) > 1)
-            return fail(QStringLiteral("--backup, --restore and --screenshot cannot be combined"));
-        m_memoryBackup = parser.isSet(backup);
-        m_memoryFile = parser.value(*m_memoryBackup ? backup : restore);
-        if (m_memoryFile.isEmpty())
-            return fail(
-                QStringLiteral("--%1 needs a file name").arg(QLatin1String(*m_memoryBackup ? "backup" : "restore")));
-    }
-}
 
 bool CTovinApp::InitInstance()
 {
     // One editor per user: a second start brings the first one's window to the front and ends
     // silently.
-    const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    m_instanceGuard = std::make_unique<CEdInstanceGuard>(runtimeFolder.isEmpty() ? QDir::tempPath() : runtimeFolder,
-                                                         QFileInfo(applicationFilePath()).baseName());
+    m_instanceGuard = MakeInstanceGuard();
     if (!m_instanceGuard->TryAcquire()) {
         // A screenshot run must say it took none.
-        if (!m_screenshotPath.isEmpty()) {
+        if (!m_line.screenshotPath.isEmpty()) {
             std::fprintf(stderr, "%s: another editor is running; no screenshot taken\n", qPrintable(applicationName()));
-            m_notStartedExit = kExitAnotherInstance;
-        } else if (m_memoryBackup) {
-            // It holds the instrument: a restore behind its back would leave it showing old data.
-            std::fprintf(stderr, "%s: another editor is running; close it first\n", qPrintable(applicationName()));
             m_notStartedExit = kExitAnotherInstance;
         } else {
             m_instanceGuard->AskFirstToShow();
         }
-        return false;
-    }
-
-    if (m_memoryBackup) {
-        m_notStartedExit = RunMemoryCommand();
         return false;
     }
 
@@ -141,12 +109,12 @@ bool CTovinApp::InitInstance()
         QMessageBox::information(QApplication::activeWindow(), CEdMainFrame::kTitle, text);
     });
 
-    if (m_simulate)
+    if (m_line.simulate)
         m_simulatedInstrument = m_startSimulator();
 
     m_document = std::make_unique<CEdDocument>();
     m_frame = std::make_unique<CMainFrame>(*m_document);
-    if (!m_screenshotPath.isEmpty()) {
+    if (!m_line.screenshotPath.isEmpty()) {
         QObject::connect(m_frame.get(), &CEdMainFrame::SynchronisationResultShown, m_frame.get(),
                          [this](QDialog* dialog) { SaveScreenshot(dialog); });
         // Without an instrument the connect dialog is what the user sees.
@@ -181,15 +149,16 @@ bool CTovinApp::InitInstance()
         else
             m_frame->ShowConnectDialog();
         // A screenshot run does what a user does after "Failed": tries again, a few times.
-        for (int retry = 0; retry < 2 && !m_screenshotPath.isEmpty() && !m_synchronised && m_frame->IsConnected();
+        for (int retry = 0; retry < 2 && !m_line.screenshotPath.isEmpty() && !m_synchronised && m_frame->IsConnected();
              ++retry) {
             m_screenshotSaved = false;
             m_frame->StartSynchronisation();
         }
-        if (!m_screenshotFolder.isEmpty() && m_synchronised && !EdSaveScreenTour(*m_frame, m_screenshotFolder))
+        if (!m_line.screenshotFolder.isEmpty() && m_synchronised &&
+            !EdSaveScreenTour(*m_frame, m_line.screenshotFolder))
             exit(1);
         // A screenshot run tells by its exit code whether the editor synchronised.
-        else if (!m_screenshotPath.isEmpty())
+        else if (!m_line.screenshotPath.isEmpty())
             exit(m_synchronised ? 0 : 2);
         // The start-up check the user asked for (Setting/CheckUpdate): its results in the dialog.
         else if (m_frame->GetCheckUpdate()) {
@@ -201,17 +170,6 @@ bool CTovinApp::InitInstance()
     return true;
 }
 
-int CTovinApp::RunMemoryCommand()
-{
-    if (m_simulate)
-        m_simulatedInstrument = m_startSimulator();
-    const int code =
-        EdRunMemoryCommand(*m_memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, m_memoryFile);
-    m_simulatedInstrument.reset();
-    m_instanceGuard->Release();
-    return code;
-}
-
 void CTovinApp::SaveScreenshot(QDialog* dialog)
 {
     if (m_screenshotSaved || !m_frame)
@@ -221,10 +179,10 @@ void CTovinApp::SaveScreenshot(QDialog* dialog)
         m_synchronised = sync->Progress().GetStatus() == CEdSyncProgress::Status::Complete;
         std::printf("synchronisation: %s\n", qPrintable(sync->GetStatusText()));
     }
-    if (EdGrabWindowWithDialog(m_frame.get(), dialog).save(m_screenshotPath))
-        std::printf("screenshot: %s\n", qPrintable(QFileInfo(m_screenshotPath).absoluteFilePath()));
+    if (EdGrabWindowWithDialog(m_frame.get(), dialog).save(m_line.screenshotPath))
+        std::printf("screenshot: %s\n", qPrintable(QFileInfo(m_line.screenshotPath).absoluteFilePath()));
     else
-        std::fprintf(stderr, "cannot write the screenshot %s\n", qPrintable(m_screenshotPath));
+        std::fprintf(stderr, "cannot write the screenshot %s\n", qPrintable(m_line.screenshotPath));
     std::fflush(stdout);
 }
 
