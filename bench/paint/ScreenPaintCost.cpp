@@ -8,10 +8,10 @@
 #include "EdDialogHosts.h"
 #include "EdDocument.h"
 #include "EdFooterWnd.h"
-#include "EdMainFrame.h"
-#include "EdMenuWnd.h"
 #include "EdFrameWindows.h"
 #include "EdInitDlg.h"
+#include "EdMainFrame.h"
+#include "EdMenuWnd.h"
 #include "EdMidiSettingWnd.h"
 #include "EdOffsetWnd.h"
 #include "EdTouchCurveEditWnd.h"
@@ -43,6 +43,7 @@ public:
     bool SendSyncRequest() override { return true; }
     bool IsSynchronised() const override { return false; }
     int GetSyncState() const override { return 0; }
+    bool IsConnected() const override { return true; }
     void ResetSyncState() override {}
 };
 

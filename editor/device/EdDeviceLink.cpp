@@ -111,7 +111,8 @@ bool CEdDeviceLink::IsSynchronised() const
 
 void CEdDeviceLink::Watch()
 {
-    if (m_shutDown || IsDemoMode() || m_synchronising || IsHandlingInput())
+    // Also while a synchronisation runs: an instrument replugged then fails it at once.
+    if (m_shutDown || IsDemoMode() || IsHandlingInput())
         return;
     if (IsConnected()) {
         if (!m_aliveCheck || m_aliveCheck())
@@ -123,7 +124,8 @@ void CEdDeviceLink::Watch()
         m_ui.OnDeviceStateChanged();
         return;
     }
-    if (m_session.FindDevicePorts())
+    // A synchronisation that lost its instrument ends first; a later look connects afresh.
+    if (!m_synchronising && m_session.FindDevicePorts())
         m_ui.OnDeviceAppeared();
 }
 

@@ -81,7 +81,7 @@ public:
     const CEdSysExDecoder& Decoder() const { return m_decoder; }
 
     bool EnsureDeviceReady() { return m_session.EnsureDeviceReady(); }
-    bool IsConnected() const { return m_session.IsConnected(); }
+    bool IsConnected() const override { return m_session.IsConnected(); }
     bool IsDeviceReady() const override { return m_session.IsDeviceReady(); }
     bool IsDemoMode() const { return m_session.IsDemoMode(); }
     void EnterDemoMode() override

@@ -10,6 +10,8 @@ public:
     // the synchronisation "Complete".
     virtual bool IsSynchronised() const = 0;
     virtual int GetSyncState() const = 0;
+    // False once the instrument went away: the synchronisation has failed.
+    virtual bool IsConnected() const = 0;
     virtual void ResetSyncState() = 0;
 };
 

@@ -17,7 +17,7 @@ void CEdHeadlessLinkUi::RunInitDialog()
     QTimer tick;
     tick.setInterval(CEdSyncProgress::kTickMs);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const auto result = progress.Tick(m_link->GetSyncState(), m_link->IsSynchronised());
+        const auto result = progress.Tick(m_link->GetSyncState(), m_link->IsSynchronised(), m_link->IsConnected());
         if (progress.GetStatus() != CEdSyncProgress::Status::Receiving || result.endDialog)
             loop.quit();
     });

@@ -74,7 +74,7 @@ void CEdInitDlg::timerEvent(QTimerEvent* event)
 
 void CEdInitDlg::Tick()
 {
-    const auto result = m_progress.Tick(m_host.GetSyncState(), m_host.IsSynchronised());
+    const auto result = m_progress.Tick(m_host.GetSyncState(), m_host.IsSynchronised(), m_host.IsConnected());
     if (result.resetSyncState)
         m_host.ResetSyncState();
     if (result.repaint)

@@ -13,13 +13,13 @@ void CEdSyncProgress::Start()
     m_status = Status::Receiving;
 }
 
-CEdSyncProgress::TickResult CEdSyncProgress::Tick(int syncState, bool synchronised)
+CEdSyncProgress::TickResult CEdSyncProgress::Tick(int syncState, bool synchronised, bool connected)
 {
     TickResult result;
     if (m_close)
         result.endDialog = true;
     m_elapsed += kTickMs;
-    if (synchronised || m_elapsed > DeadlineMs(syncState)) {
+    if (synchronised || !connected || m_elapsed > DeadlineMs(syncState)) {
         result.resetSyncState = true;
         // A late auto power-off report turns "Failed" into "Complete" while the dialog is open.
         m_status = synchronised ? Status::Complete : Status::Failed;

@@ -18,8 +18,9 @@ public:
 
     void Start();
     // syncState and whether the instrument is synchronised (ready, complete dump, nothing
-    // lost), as the link holds them at this tick.
-    TickResult Tick(int syncState, bool synchronised);
+    // lost), as the link holds them at this tick. An instrument gone (not connected) fails the
+    // synchronisation at this tick, whatever its deadline.
+    TickResult Tick(int syncState, bool synchronised, bool connected = true);
 
     Status GetStatus() const { return m_status; }
     int GetElapsedMs() const { return m_elapsed; }

@@ -216,4 +216,23 @@ TEST_F(TessarineJack, a_peer_that_goes_is_noticed_and_one_that_comes_back_is_ope
     EXPECT_EQ(tsrFinalize(), 0);
 }
 
+// Unplugged and plugged in again between two looks: the same names, in the same slots, and still
+// not the ports that were opened.
+TEST_F(TessarineJack, a_peer_replaced_under_the_same_names_at_once_is_not_taken_for_the_old_one)
+{
+    auto peer = std::make_unique<JackPeer>();
+    const tagTESSARINETARGET target = m_target.Record();
+    ASSERT_EQ(tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"), tsrMidiOutFindDev(L"tsrpeer-in:qjx-in")),
+              0);
+    tsrMidiInEnablePostMessage(1);
+    WaitForLink(*peer);
+    ASSERT_EQ(tsrMidiIsDeviceAlive(), 1);
+
+    peer.reset();
+    peer = std::make_unique<JackPeer>();
+    ASSERT_GE(tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"), 0);
+    EXPECT_EQ(tsrMidiIsDeviceAlive(), 0);
+    EXPECT_EQ(tsrFinalize(), 0);
+}
+
 } // namespace

@@ -19,6 +19,9 @@ std::unique_ptr<RtMidiInputPort> RtMidiInputPort::open(RtMidi::Api api, std::uin
         port->m_in->setCallback(&RtMidiInputPort::onMessage, port.get());
         port->m_portName = port->m_in->getPortName(index);
         port->m_portIndex = index;
+        // Watched before connecting: a port replaced in between counts as gone.
+        if (api == RtMidi::UNIX_JACK)
+            port->m_watch = JackPortWatch::watch(port->m_portName);
         port->m_in->openPort(index, "Tessarine In");
         if (!port->m_error->ok() || !port->m_in->isPortOpen())
             return nullptr;
@@ -30,7 +33,8 @@ std::unique_ptr<RtMidiInputPort> RtMidiInputPort::open(RtMidi::Api api, std::uin
 
 bool RtMidiInputPort::isPresent()
 {
-    return m_in && m_in->isPortOpen() && !m_portName.empty() && rtMidiPortPresent(*m_in, m_portName, m_portIndex);
+    return m_in && m_in->isPortOpen() && !m_portName.empty() && !(m_watch && m_watch->gone()) &&
+           rtMidiPortPresent(*m_in, m_portName, m_portIndex);
 }
 
 RtMidiInputPort::~RtMidiInputPort()

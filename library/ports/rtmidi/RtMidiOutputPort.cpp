@@ -22,6 +22,9 @@ std::unique_ptr<RtMidiOutputPort> RtMidiOutputPort::open(RtMidi::Api api, std::u
             return nullptr;
         port->m_portName = port->m_out->getPortName(index);
         port->m_portIndex = index;
+        // Watched before connecting: a port replaced in between counts as gone.
+        if (api == RtMidi::UNIX_JACK)
+            port->m_watch = JackPortWatch::watch(port->m_portName);
         port->m_out->openPort(index, "Tessarine Out");
         if (!port->m_error->ok() || !port->m_out->isPortOpen())
             return nullptr;
@@ -72,7 +75,8 @@ bool RtMidiOutputPort::isPresent()
 
 bool RtMidiOutputPort::isPresentLocked()
 {
-    return m_out && m_out->isPortOpen() && !m_portName.empty() && rtMidiPortPresent(*m_out, m_portName, m_portIndex);
+    return m_out && m_out->isPortOpen() && !m_portName.empty() && !(m_watch && m_watch->gone()) &&
+           rtMidiPortPresent(*m_out, m_portName, m_portIndex);
 }
 
 bool RtMidiOutputPort::send(const std::uint8_t* bytes, std::size_t length)

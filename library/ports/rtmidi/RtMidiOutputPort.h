@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../PortLayer.h"
+#include "JackPortWatch.h"
 #include "RtMidiErrorFlag.h"
 
 #include <RtMidi.h>
@@ -34,6 +35,8 @@ private:
     std::unique_ptr<RtMidiOut> m_out;
     std::string m_portName; // the port it was opened on, as the MIDI system names it
     std::uint32_t m_portIndex = 0;
+    // On JACK: tells a port that went and came back under the same name.
+    std::shared_ptr<JackPortWatch::Token> m_watch;
 };
 
 } // namespace tessarine
