@@ -9,8 +9,8 @@
 #include "EdMessageBox.h"
 #include "Qjx1VirtualInstrument.h"
 #include "RunLoopUntil.h"
-#include "SmfBuilder.h"
 #include "SilencedOutput.h"
+#include "SmfBuilder.h"
 #include "SmfSysExReader.h"
 #include "SyncingLinkUi.h"
 
@@ -39,6 +39,7 @@ std::int64_t ClockSlackUs()
 const QString kFirmwareFile = QStringLiteral(TOVIN_FIRMWARE_FILE);
 const QString kNotAnSmf = QString::fromWCharArray(L"このファイルはＳＭＦではありません");
 const QString kOpenFailed = QString::fromWCharArray(L"ファイルオープンに失敗");
+const QString kWrongTrackLength = QString::fromWCharArray(L"実際のトラック長が違います");
 
 // The main frame's side of the update, as the link keeps it.
 struct LinkHost : IEdFirmwareHost
@@ -307,6 +308,15 @@ TEST_F(FirmwareUpdate, AFileThatCannotBeLoadedShowsTheLibrarysMessageAndPlaysNot
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<html>404 Not Found</html>");
     }
+    const QString shortFile = dir.filePath(QStringLiteral("Qjx1Upd106.mid"));
+    {
+        QFile whole(QStringLiteral(TOVIN_FIRMWARE_FILE));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(shortFile);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() * 4 / 5));
+    }
     const struct
     {
         QString path;
@@ -314,6 +324,8 @@ TEST_F(FirmwareUpdate, AFileThatCannotBeLoadedShowsTheLibrarysMessageAndPlaysNot
     } cases[] = {
         {garbage, kNotAnSmf},
         {dir.filePath(QStringLiteral("missing.mid")), kOpenFailed},
+        // A download that stopped part way: it opens, with the library's box, and is never played.
+        {shortFile, kWrongTrackLength},
     };
     Connect();
     for (const auto& c : cases) {

@@ -1,10 +1,14 @@
 // The editor program itself.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -112,6 +116,77 @@ TEST(TovinProgram, CommandLine)
             EXPECT_TRUE(out.isEmpty()) << label << ": " << out.toStdString();
         EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock")))) << label;
     }
+}
+
+// Over ssh or in a script there is no display: what needs no window still runs.
+TEST(TovinProgram, CommandsWithoutAWindowNeedNoDisplay)
+{
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("memories.syx"));
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char* out;
+        const char* err;
+    };
+    std::vector<Case> cases = {
+        {{"--help"}, 0, "--backup <file>", ""},
+        {{"--version"}, 0, "Tovin " TOVIN_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "bogus"},
+        {{"--restore", "missing.syx"}, 1, "", "missing.syx does not exist"},
+    };
+#ifdef TOVIN_SIMULATOR
+    cases.push_back({{"--simulate", "--backup", file}, 0, "backup: memories 1-5 saved to ", ""});
+    cases.push_back({{"--simulate", "--restore", file}, 0, "restore: ", ""});
+#endif
+    QProcessEnvironment environment = Environment(home);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto& c : cases) {
+        const auto label = c.args.join(QLatin1Char(' ')).toStdString();
+        QProcess editor;
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(TOVIN_PATH), c.args);
+        ASSERT_TRUE(editor.waitForFinished(60000)) << label;
+        const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << label << ": " << err.toStdString();
+        EXPECT_EQ(editor.exitCode(), c.exitCode) << label << ": " << err.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromLatin1(c.out))) << label << ": " << out.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.err))) << label << ": " << err.toStdString();
+    }
+}
+
+// A backup on a disk that fills part way is no backup: exit code 1, the reason, the old file.
+TEST(TovinProgram, BackupOnAFullDiskFailsAndKeepsTheOldFile)
+{
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral("memories.syx"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older backup");
+    }
+    QProcess editor;
+    editor.setProcessEnvironment(Environment(home));
+    editor.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    editor.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--simulate"), QStringLiteral("--backup"), file});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    EXPECT_EQ(editor.exitCode(), 1);
+    EXPECT_TRUE(editor.readAllStandardError().contains("cannot write"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an older backup"));
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("memories.syx*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("memories.syx")});
 }
 
 // Backup and restore without a window, on the simulated instrument: one line each, exit code 0.

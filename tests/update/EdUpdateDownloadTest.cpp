@@ -1,5 +1,6 @@
 #include "EdUpdateDownload.h"
 #include "EdCurveFiles.h"
+#include "FileSizeLimit.h"
 #include "UpdateServerFixture.h"
 
 #include <QDir>
@@ -105,6 +106,24 @@ TEST_F(ed_update_download_test, cut_transfer_keeps_the_earlier_file)
     EXPECT_FALSE(EdDownloadFile(Url(QStringLiteral("QjxEditor_DE.zip")), path, ShortLimits()));
     EXPECT_EQ(ReadAll(path), earlier);
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("QjxEditor_DE.zip")});
+}
+
+// The disk fills during the download: "Failed", and the file downloaded before is still whole.
+TEST_F(ed_update_download_test, full_disk_fails_and_keeps_the_earlier_file)
+{
+    const QByteArray earlier = Pattern(2048);
+    PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), earlier);
+    QString path;
+    ASSERT_TRUE(EdDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
+    PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), Pattern(10240));
+    bool saved = true;
+    {
+        ScopedFileSizeLimit full(8192);
+        saved = EdDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(path), earlier);
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Qjx1Upd106.mid")});
 }
 
 TEST_F(ed_update_download_test, hostile_file_names_are_refused_without_a_request)
