@@ -1,5 +1,6 @@
 #include "TessarineTestSupport.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -51,14 +52,30 @@ ThreadScheduling TimerThread()
     return found;
 }
 
+// The tests count nice values from 0, the value a thread of a normal start has. A run started
+// with another (under `nice`, or from a lowered shell) is brought to 0 for the test and back after;
+// where that needs a privilege the run lacks, the tests say so and skip.
 class TessarineTimerPriority : public TessarineFixture
 {
 protected:
+    void SetUp() override
+    {
+        errno = 0;
+        m_startNice = ::getpriority(PRIO_PROCESS, 0);
+        if (m_startNice == -1 && errno != 0)
+            m_startNice = 0;
+        if (m_startNice != 0 && ::setpriority(PRIO_PROCESS, 0, 0) != 0)
+            GTEST_SKIP() << "started at nice " << m_startNice << " without the right to return to 0";
+        TessarineFixture::SetUp();
+    }
     void TearDown() override
     {
         tsrSetTimerThreadPriority(0);
         TessarineFixture::TearDown();
+        ::setpriority(PRIO_PROCESS, 0, m_startNice);
     }
+
+    int m_startNice = 0;
 
     void Initialize() { ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0); }
 
