@@ -2,14 +2,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+class QObject;
+class QThread;
+class QTcpServer;
+
 // A small HTTP/1.0 file server on 127.0.0.1 that stands in for the update servers: it serves
-// the files below a root folder by their paths and can be told to misbehave. One connection
-// at a time, each bounded in time; it stops by itself after a bounded number of requests.
+// the files below a root folder by their paths and can be told to misbehave. It runs a Qt event
+// loop on a thread of its own, so a caller that waits for an answer (with or without an event
+// loop) is always served; it stops taking requests after a bounded number of them.
 class CLoopbackHttpServer
 {
 public:
@@ -43,16 +48,16 @@ public:
     std::vector<std::string> RequestedPaths() const;
 
 private:
-    void Run();
-    void Serve(int connection);
-    //! Waits up to ms while running; false once stopped.
-    bool Pause(int ms) const;
+    void Accept();
+    // A request has been read; the answer follows as the mode says, after the delay.
+    void Answer(class QTcpSocket* connection, const std::string& path, bool delayed);
+    bool TakeRequest(const std::string& path);
 
     std::string m_root;
-    int m_listener = -1;
     std::uint16_t m_port = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_running = false;
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QObject> m_context; // lives on m_thread: runs the calls made to it
+    QTcpServer* m_server = nullptr;     // made, used and deleted on m_thread
     std::atomic<Mode> m_mode = Mode::Normal;
     std::atomic<int> m_delayMs = 0;
     std::atomic<int> m_maxRequests = 1000;

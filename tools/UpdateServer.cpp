@@ -6,6 +6,8 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
+    QCoreApplication application(argc, argv);
     CLoopbackHttpServer server(argv[1]);
     int port = 0;
     int maxRequests = 1000;

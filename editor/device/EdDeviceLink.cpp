@@ -132,12 +132,17 @@ void CEdDeviceLink::Watch()
 int CEdDeviceLink::PostMidiIn(void* link, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
 {
     // Input thread, or the thread giving the SysEx buffer back: only queue for the GUI thread.
-    QCoreApplication::postEvent(static_cast<CEdDeviceLink*>(link), new CEdMidiInEvent(message, wParam));
+    auto* self = static_cast<CEdDeviceLink*>(link);
+    auto* event = new CEdMidiInEvent(message, wParam);
+    self->m_posted.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(self, event);
     return 1;
 }
 
 bool CEdDeviceLink::event(QEvent* event)
 {
+    // Everything written before the post (the event, the library's SysEx buffer) is seen here.
+    m_posted.load(std::memory_order_acquire);
     if (event->type() != CEdMidiInEvent::EventType())
         return QObject::event(event);
     const auto* midi = static_cast<CEdMidiInEvent*>(event);

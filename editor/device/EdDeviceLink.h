@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -171,6 +172,9 @@ private:
     bool m_synchronising = false;
     bool m_shutDown = false;
     std::uint32_t m_lossAtSyncStart = 0;
+    // Counts posts from the library's threads. Qt's queue hands each event over with locks the
+    // thread checker cannot see; this release and acquire pair shows it the hand-off.
+    std::atomic<std::uint64_t> m_posted{0};
     // 10/37 came since the synchronisation started; it may precede the dump's end.
     bool m_powerOffSinceSync = false;
 

@@ -1,89 +1,108 @@
 #include "EdHttpGet.h"
 
 #include "EdCheckedSave.h"
-#include "EdCurlLibrary.h"
 
-#include <algorithm>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
 #include <functional>
 
 namespace {
 
-struct Transfer
-{
-    const EdCurlApi* api = nullptr;
-    CURL* curl = nullptr;
-    qint64 maxBytes = 0;
-    qint64 received = 0;
-    bool refused = false;
-    std::function<bool(const char*, qint64)> sink;
-};
+constexpr int kMaxRedirects = 3;
 
-size_t OnData(char* data, size_t size, size_t count, void* context)
+bool IsWebAddress(const QUrl& url)
 {
-    auto& transfer = *static_cast<Transfer*>(context);
-    const size_t bytes = size * count;
-    long status = 0;
-    transfer.api->easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
-    // An error page is never taken for the file.
-    if (status != 200 || transfer.received + static_cast<qint64>(bytes) > transfer.maxBytes ||
-        !transfer.sink(data, static_cast<qint64>(bytes))) {
-        transfer.refused = true;
-        return 0;
-    }
-    transfer.received += static_cast<qint64>(bytes);
-    return bytes;
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
-long Seconds(int ms)
+// One GET on the calling thread's event loop. The wait runs a local loop that keeps painting and
+// timers going but leaves the user's input for later, so nothing starts a second operation
+// meanwhile. `sink` takes the body piece by piece, only from an answer with status 200; false
+// from it gives the transfer up. True when the whole announced body arrived.
+bool Perform(const QString& url, const EdHttpLimits& limits, const std::function<bool(const QByteArray&)>& sink,
+             long& status)
 {
-    return std::max(1L, static_cast<long>((ms + 999) / 1000));
-}
-
-// Runs the request; true when status 200 arrived with its whole body.
-bool Perform(const QString& url, const EdHttpLimits& limits, Transfer& transfer, long& status)
-{
-    const EdCurlApi* api = EdCurl();
-    if (!api)
-        return false;
-    CURL* curl = api->easy_init();
-    if (!curl)
-        return false;
-    transfer.api = api;
-    transfer.curl = curl;
-    transfer.maxBytes = limits.maxBytes;
-    const QByteArray address = url.toUtf8();
-    api->easy_setopt(curl, CURLOPT_URL, address.constData());
-    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    api->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-    api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(limits.stallTimeoutMs));
-    if (limits.totalTimeoutMs > 0)
-        api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
-    api->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    // Always a fresh answer, never a cached one.
-    curl_slist* headers = api->slist_append(nullptr, "Cache-Control: no-cache");
-    headers = api->slist_append(headers, "Pragma: no-cache");
-    api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    // The loopback address is never sent through a proxy.
-    if (url.startsWith(QLatin1String("http://127.0.0.1")))
-        api->easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnData);
-    api->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-
-    const CURLcode result = api->easy_perform(curl);
     status = 0;
-    api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_off_t announced = -1;
-    api->easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    api->slist_free_all(headers);
-    api->easy_cleanup(curl);
-    if (result != CURLE_OK || transfer.refused || status != 200)
+    const QUrl address(url);
+    if (!IsWebAddress(address))
         return false;
-    return announced < 0 || announced == transfer.received;
+
+    QNetworkAccessManager manager;
+    // The loopback address is never sent through a proxy.
+    if (address.host() == QLatin1String("127.0.0.1"))
+        manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // Always a fresh answer, never a cached one.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Pragma", "no-cache");
+    request.setTransferTimeout(limits.stallTimeoutMs);
+
+    QNetworkReply* reply = manager.get(request);
+    bool refused = false;
+    bool answered = false;
+    qint64 received = 0;
+    const auto refuse = [&] {
+        refused = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
+        // Only to another web address: never to a file or another scheme.
+        if (IsWebAddress(to))
+            emit reply->redirectAllowed();
+        else
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        answered = true;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limits.maxBytes)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        answered = true;
+        // An error page is never taken for the file.
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray piece = reply->readAll();
+        if (refused || code != 200 || received + piece.size() > limits.maxBytes || !sink(piece)) {
+            refuse();
+            return;
+        }
+        received += piece.size();
+    });
+    QTimer connectLimit;
+    connectLimit.setSingleShot(true);
+    QObject::connect(&connectLimit, &QTimer::timeout, reply, [&] {
+        if (!answered)
+            refuse();
+    });
+    connectLimit.start(limits.connectTimeoutMs);
+    QTimer totalLimit;
+    totalLimit.setSingleShot(true);
+    QObject::connect(&totalLimit, &QTimer::timeout, reply, refuse);
+    if (limits.totalTimeoutMs > 0)
+        totalLimit.start(limits.totalTimeoutMs);
+
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool whole = reply->error() == QNetworkReply::NoError && !refused && status == 200 &&
+                       (!announced.isValid() || announced.toLongLong() == received);
+    delete reply;
+    return whole;
 }
 
 } // namespace
@@ -101,12 +120,13 @@ EdHttpLimits EdDownloadLimits()
 EdHttpResult EdHttpGetBytes(const QString& url, const EdHttpLimits& limits)
 {
     EdHttpResult result;
-    Transfer transfer;
-    transfer.sink = [&result](const char* data, qint64 size) {
-        result.body.append(data, size);
-        return true;
-    };
-    result.ok = Perform(url, limits, transfer, result.status);
+    result.ok = Perform(
+        url, limits,
+        [&result](const QByteArray& piece) {
+            result.body.append(piece);
+            return true;
+        },
+        result.status);
     if (!result.ok)
         result.body.clear();
     return result;
@@ -117,10 +137,9 @@ bool EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits
     CEdCheckedSave file(target);
     if (!file.Open())
         return false;
-    Transfer transfer;
-    transfer.sink = [&file](const char* data, qint64 size) { return file.Write(data, size); };
     long status = 0;
-    if (!Perform(url, limits, transfer, status)) {
+    if (!Perform(
+            url, limits, [&file](const QByteArray& piece) { return file.Write(piece); }, status)) {
         file.Cancel();
         return false;
     }

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Plain HTTP GET requests with bounded time and size, run on the calling thread. Only an
-// answer with status 200 whose whole body arrived counts as success.
+// Plain HTTP GET requests (Qt Network) with bounded time and size. The call returns when the
+// transfer ended; meanwhile a local event loop keeps the windows painting and the timers running
+// and leaves the user's input until it is over. Only an answer with status 200 whose whole body
+// arrived counts as success. Redirects go only to other http or https addresses, three at most.
 
 struct EdHttpLimits
 {

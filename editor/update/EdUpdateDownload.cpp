@@ -2,7 +2,6 @@
 
 #include "EdCurveFiles.h"
 #include "EdUpdateInfo.h"
-#include "EdWaitWithoutFreezing.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -39,8 +38,7 @@ bool EdDownloadFile(const QString& url, QString& path, const EdHttpLimits& limit
     if (name.isEmpty() || folder.isEmpty())
         return false;
     const QString target = EdJoinPath(folder, name);
-    bool saved = false;
-    EdWaitWithoutFreezing([&] { saved = EdHttpGetFile(url, target, limits); });
+    const bool saved = EdHttpGetFile(url, target, limits);
     if (saved)
         path = target;
     return saved;

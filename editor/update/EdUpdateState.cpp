@@ -3,7 +3,6 @@
 #include "EdUpdateInfo.h"
 #include "EdVersion.h"
 #include "EdVersionProvider.h"
-#include "EdWaitWithoutFreezing.h"
 
 #include <utility>
 
@@ -25,9 +24,7 @@ bool CEdUpdateState::DownloadUpdateInfo(int kind, QString& version, QString& url
         return false;
     const QString infoUrl =
         m_servers.download + QLatin1String(kEdUpdateInfoPath) + EdUpdateInfoFileName(kind, m_versions.IsNewOS());
-    EdHttpResult answer;
-    const EdHttpLimits limits = m_infoLimits;
-    EdWaitWithoutFreezing([&answer, &infoUrl, &limits] { answer = EdHttpGetBytes(infoUrl, limits); });
+    const EdHttpResult answer = EdHttpGetBytes(infoUrl, m_infoLimits);
     if (!answer.ok)
         return false;
     const QString latest = EdParseUpdateInfo(answer.body);

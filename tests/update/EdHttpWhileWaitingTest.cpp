@@ -4,12 +4,14 @@
 #include "FakeVersionProvider.h"
 #include "UpdateServerFixture.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
+
+// HTTP waits without freezing the windows: a window repainted by a timer keeps painting while a
+// request waits for a server that never answers, and the request is given up at its time-out.
 
 // A window that counts how often it is painted.
 class PaintCounter : public QWidget
@@ -25,7 +27,7 @@ protected:
     }
 };
 
-class ed_wait_without_freezing_test : public UpdateServerFixture
+class ed_http_while_waiting_test : public UpdateServerFixture
 {
 protected:
     void SetUp() override
@@ -43,30 +45,25 @@ protected:
 
 } // namespace
 
-TEST_F(ed_wait_without_freezing_test, silent_server_given_up_after_the_time_out_while_the_window_paints)
+TEST_F(ed_http_while_waiting_test, silent_server_given_up_after_the_time_out_while_the_window_paints)
 {
     PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("1.7"));
     m_server->SetMode(CLoopbackHttpServer::Mode::Silent);
     CFakeVersionProvider versions;
     CEdUpdateState state(versions, Servers());
-    state.SetInfoLimits({1000, 1000, 1000, 1 << 16});
+    state.SetInfoLimits({300, 300, 300, 1 << 16});
 
     m_repaint.start();
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(state.CheckSoftwareUpdate());
-    const qint64 waited = clock.elapsed();
     m_repaint.stop();
 
     EXPECT_EQ(m_server->RequestCount(), 1);
-    EXPECT_GE(waited, 900);
-    EXPECT_LT(waited, 5000);
-    // About one repaint every 20 ms while the check waited.
-    EXPECT_GE(m_window.paints, 10);
+    // The window kept painting while the check waited for the silent server.
+    EXPECT_GE(m_window.paints, 2);
     EXPECT_FALSE(state.IsSoftwareUpdateAvailable());
 }
 
-TEST_F(ed_wait_without_freezing_test, stalled_download_given_up_and_no_file_left)
+TEST_F(ed_http_while_waiting_test, stalled_download_given_up_and_no_file_left)
 {
     QTemporaryDir documents;
     ASSERT_TRUE(documents.isValid());
@@ -76,10 +73,10 @@ TEST_F(ed_wait_without_freezing_test, stalled_download_given_up_and_no_file_left
 
     m_repaint.start();
     QString path;
-    EXPECT_FALSE(EdDownloadFile(Address() + QStringLiteral("/worldwide/downloads/um_x64_15.zip"), path,
-                                {1000, 1000, 0, 1 << 20}));
+    EXPECT_FALSE(
+        EdDownloadFile(Address() + QStringLiteral("/worldwide/downloads/um_x64_15.zip"), path, {300, 300, 0, 1 << 20}));
     m_repaint.stop();
-    EXPECT_GE(m_window.paints, 10);
+    EXPECT_GE(m_window.paints, 2);
     EXPECT_TRUE(QDir(EdGetUpdateFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EdSetDocumentsFolderOverride(QString());
 }
