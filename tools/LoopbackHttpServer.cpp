@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <future>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -41,6 +43,32 @@ bool IsPlainPath(const std::string& path)
 
 } // namespace
 
+class CLoopbackHttpServer::ServerThread : public QThread
+{
+public:
+    ServerThread(CLoopbackHttpServer& owner, std::uint16_t port) : m_owner(owner), m_port(port) {}
+    // The port it listens on, or nothing; waits until it knows.
+    std::optional<std::uint16_t> Listening() { return m_listening.get_future().get(); }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] { m_owner.Accept(server); });
+        if (!server.listen(QHostAddress::LocalHost, m_port)) {
+            m_listening.set_value(std::nullopt);
+            return;
+        }
+        m_listening.set_value(server.serverPort());
+        exec();
+    }
+
+private:
+    CLoopbackHttpServer& m_owner;
+    std::uint16_t m_port;
+    std::promise<std::optional<std::uint16_t>> m_listening;
+};
+
 CLoopbackHttpServer::CLoopbackHttpServer(std::string root) : m_root(std::move(root)) {}
 
 CLoopbackHttpServer::~CLoopbackHttpServer()
@@ -51,28 +79,20 @@ CLoopbackHttpServer::~CLoopbackHttpServer()
 bool CLoopbackHttpServer::Start(std::uint16_t port)
 {
     Stop();
-    m_thread = std::make_unique<QThread>();
-    m_context = std::make_unique<QObject>();
-    m_context->moveToThread(m_thread.get());
+    m_thread = std::make_unique<ServerThread>(*this, port);
     m_thread->start();
-    bool listening = false;
-    QMetaObject::invokeMethod(
-        m_context.get(),
-        [this, port, &listening] {
-            m_server = new QTcpServer;
-            QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { Accept(); });
-            listening = m_server->listen(QHostAddress::LocalHost, port);
-            m_port = m_server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
-    if (!listening)
+    const auto listening = m_thread->Listening();
+    if (!listening) {
         Stop();
-    return listening;
+        return false;
+    }
+    m_port = *listening;
+    return true;
 }
 
-void CLoopbackHttpServer::Accept()
+void CLoopbackHttpServer::Accept(QTcpServer& server)
 {
-    while (QTcpSocket* connection = m_server->nextPendingConnection()) {
+    while (QTcpSocket* connection = server.nextPendingConnection()) {
         QObject::connect(connection, &QTcpSocket::disconnected, connection, &QObject::deleteLater);
         // A request that does not come whole in time is dropped.
         QTimer::singleShot(kRequestTimeoutMs, connection, [connection] {
@@ -106,18 +126,12 @@ void CLoopbackHttpServer::Stop()
 {
     if (!m_thread)
         return;
-    QMetaObject::invokeMethod(
-        m_context.get(),
-        [this] {
-            // The connections are its children: they go with it.
-            delete m_server;
-            m_server = nullptr;
-        },
-        Qt::BlockingQueuedConnection);
+    // The server and its connections are the thread's own and end with its loop.
     m_thread->quit();
     m_thread->wait();
-    m_context.reset();
     m_thread.reset();
+    // What the thread wrote under the lock is now the caller's to read and free.
+    const std::lock_guard lock(m_pathsMutex);
 }
 
 std::string CLoopbackHttpServer::Address() const

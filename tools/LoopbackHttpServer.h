@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-class QObject;
-class QThread;
 class QTcpServer;
+class QTcpSocket;
 
 // A small HTTP/1.0 file server on 127.0.0.1 that stands in for the update servers: it serves
 // the files below a root folder by their paths and can be told to misbehave. It runs a Qt event
@@ -48,16 +47,17 @@ public:
     std::vector<std::string> RequestedPaths() const;
 
 private:
-    void Accept();
+    class ServerThread;
+    void Accept(QTcpServer& server);
     // A request has been read; the answer follows as the mode says, after the delay.
-    void Answer(class QTcpSocket* connection, const std::string& path, bool delayed);
+    void Answer(QTcpSocket* connection, const std::string& path, bool delayed);
     bool TakeRequest(const std::string& path);
 
     std::string m_root;
-    std::uint16_t m_port = 0;
-    std::unique_ptr<QThread> m_thread;
-    std::unique_ptr<QObject> m_context; // lives on m_thread: runs the calls made to it
-    QTcpServer* m_server = nullptr;     // made, used and deleted on m_thread
+    std::atomic<std::uint16_t> m_port = 0;
+    // Makes, runs and deletes the QTcpServer and its connections; everything it shares with
+    // the caller's thread is atomic or under m_pathsMutex.
+    std::unique_ptr<ServerThread> m_thread;
     std::atomic<Mode> m_mode = Mode::Normal;
     std::atomic<int> m_delayMs = 0;
     std::atomic<int> m_maxRequests = 1000;

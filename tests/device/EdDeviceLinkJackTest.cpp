@@ -3,6 +3,7 @@
 #include "EdDeviceLink.h"
 #include "EdDocument.h"
 #include "JackServer.h"
+#include "NeedsTool.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -90,7 +91,7 @@ TEST(DeviceLinkOnJack, EveryReplugIsNoticedAndFollowedByOneCompleteSynchronisati
     std::string whyNot;
     const auto server = JackServer::Start(whyNot);
     if (!server)
-        GTEST_SKIP() << "no JACK server for the replug test: " << whyNot;
+        TOVIN_SKIP_WITHOUT_TOOL("no JACK server for the replug test: " << whyNot);
     ASSERT_EQ(tsrSetPortLayer(TESSARINE_PORTS_JACK), 1);
 
     Sim sim;

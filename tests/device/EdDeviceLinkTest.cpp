@@ -402,11 +402,28 @@ TEST_F(DeviceLink, ShutdownSaysGoodbyeAndIgnoresLaterInput)
     StartLink();
     link->StartSynchronisation();
     ASSERT_TRUE(link->IsSynchronised());
+
+    // Input the library has already posted, not handled yet when the link shuts down.
+    const auto before = ui.lines;
+    instrument.Device().SelectMemoryOnPanel(3);
+    instrument.Device().PlayNote(60, 100);
+    instrument.Output().Send(Hex("F0 40 7F 10 06 01 37 01 F7"));
+    instrument.Device().WaitIdle();
     link->Shutdown();
     instrument.Device().WaitIdle();
     EXPECT_TRUE(instrument.Device().ExitReceived());
     EXPECT_FALSE(link->IsConnected());
-    link->Shutdown(); // once only
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.lines, before);
+    EXPECT_EQ(link->GetAutoPowerOff(), 2);
+
+    // Once only: a second shutdown says no second goodbye.
+    link->Shutdown();
+    instrument.Device().WaitIdle();
+    const auto log = instrument.Device().Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const Qjx1LogEntry& e) { return e.bytes == Hex("F0 40 7F 31 06 01 03 F7"); }),
+              1);
 }
 
 TEST_F(DeviceLink, GoodbyeToAVanishedInstrumentShowsNoDialog)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JackServer.h"
+#include "NeedsTool.h"
 #include "TessarineTestSupport.h"
 
 // Tests of the library on real JACK ports: one JACK server for the suite, the library on its
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         if (!s_server)
-            GTEST_SKIP() << "no JACK server for real-port tests: " << s_whyNot;
+            TOVIN_SKIP_WITHOUT_TOOL("no JACK server for real-port tests: " << s_whyNot);
         ASSERT_EQ(tsrSetPortLayer(TESSARINE_PORTS_JACK), 1);
         ASSERT_NE(tsrCreate(), nullptr);
         tsrPreInitialize();

@@ -7,6 +7,7 @@
 #include "EdMainFrame.h"
 #include "EdSkinResources.h"
 #include "LightBoxDlg.h"
+#include "NeedsTool.h"
 #include "Qjx1VirtualInstrument.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         if (!g_haveServer || g_xdotool.isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+            TOVIN_SKIP_WITHOUT_TOOL("Xvfb or xdotool is not installed");
         EdInitSkinResources();
         ASSERT_EQ(tsrSetPortLayer(TESSARINE_PORTS_VIRTUAL), 1);
         tsrSetWaitFunction([](std::uint32_t, void*) {}, nullptr);

@@ -2,6 +2,7 @@
 // a JACK server of the test's own.
 #include "EdMemoryFile.h"
 #include "JackServer.h"
+#include "NeedsTool.h"
 #include "Qjx1State.h"
 
 #include <QDeadlineTimer>
@@ -74,7 +75,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     std::string whyNot;
     const auto server = JackServer::Start(whyNot);
     if (!server)
-        GTEST_SKIP() << "no JACK server for the two-program test: " << whyNot;
+        TOVIN_SKIP_WITHOUT_TOOL("no JACK server for the two-program test: " << whyNot);
     QProcess sim;
     sim.setProcessChannelMode(QProcess::MergedChannels);
     sim.start(QStringLiteral(QJX1_SIM_PATH), {QStringLiteral("--api"), QStringLiteral("jack")});
@@ -142,7 +143,7 @@ TEST(TovinBackupOnJack, RetriesAfterALostBlockAndSavesWhatTheInstrumentHolds)
     std::string whyNot;
     const auto server = JackServer::Start(whyNot);
     if (!server)
-        GTEST_SKIP() << "no JACK server for the two-program test: " << whyNot;
+        TOVIN_SKIP_WITHOUT_TOOL("no JACK server for the two-program test: " << whyNot);
     QProcess sim;
     sim.setProcessChannelMode(QProcess::MergedChannels);
     sim.start(QStringLiteral(QJX1_SIM_PATH),

@@ -1,6 +1,7 @@
 // The real editor and the simulated instrument as two programs on JACK ports: a full
 // synchronisation through real MIDI ports, as on a machine with the instrument attached.
 #include "JackServer.h"
+#include "NeedsTool.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ TEST_P(TovinOnJackLostBlock, EndsFailedThenCompleteWithAHealthyInstrument)
     std::string whyNot;
     const auto server = JackServer::Start(whyNot);
     if (!server)
-        GTEST_SKIP() << "no JACK server for the two-program test: " << whyNot;
+        TOVIN_SKIP_WITHOUT_TOOL("no JACK server for the two-program test: " << whyNot);
     QTemporaryDir home;
     {
         QProcess sim;
@@ -86,7 +87,7 @@ TEST(TovinOnJack, SynchronisesWithQjx1SimThroughRealPorts)
     std::string whyNot;
     const auto server = JackServer::Start(whyNot);
     if (!server)
-        GTEST_SKIP() << "no JACK server for the two-program test: " << whyNot;
+        TOVIN_SKIP_WITHOUT_TOOL("no JACK server for the two-program test: " << whyNot);
 
     QProcess sim;
     sim.setProcessChannelMode(QProcess::MergedChannels);

@@ -21,6 +21,22 @@ QProcessEnvironment Environment(const QTemporaryDir& home)
     return environment;
 }
 
+// An editor without an instrument: it waits in its connect dialog, holding the single-instance
+// lock in `home`, until it is ended.
+bool StartLockHolder(QProcess& holder, const QTemporaryDir& home)
+{
+    QProcessEnvironment environment = Environment(home);
+    environment.insert(QStringLiteral("TESSARINE_PORTS"), QStringLiteral("none"));
+    holder.setProcessEnvironment(environment);
+    holder.start(QStringLiteral(TOVIN_PATH), QStringList());
+    if (!holder.waitForStarted(5000))
+        return false;
+    const QString lock = home.filePath(QStringLiteral("Tovin.lock"));
+    for (int wait = 0; wait < 200 && !QFile::exists(lock) && holder.state() == QProcess::Running; ++wait)
+        holder.waitForFinished(50);
+    return QFile::exists(lock) && holder.state() == QProcess::Running;
+}
+
 TEST(TovinProgram, SecondStartEndsSilently)
 {
 #ifndef TOVIN_SIMULATOR
@@ -68,7 +84,8 @@ TEST(TovinProgram, SimulatedRunSynchronisesAndSavesItsScreenshot)
 }
 
 // Help and version answer on standard output; a mistake ends with 2 and says what was wrong.
-// None of them starts the editor, so none takes the single-instance lock.
+// None of them starts the editor: beside a running editor they still answer, where a start
+// would end silently.
 TEST(TovinProgram, CommandLine)
 {
     struct Case
@@ -91,15 +108,15 @@ TEST(TovinProgram, CommandLine)
         {{"--restore", "b.syx", "--screenshot", "s.png"}, 2, "", "cannot be combined"},
         {{"--backup", ""}, 2, "", "--backup needs a file name"},
         {{"--restore"}, 2, "", "restore"},
-        // The file is read before any instrument is looked for.
-        {{"--restore", "missing.syx"}, 1, "", "missing.syx does not exist; nothing was sent"},
     };
 #ifndef TOVIN_SIMULATOR
     cases.push_back({{"--simulate"}, 2, "", "not built"});
 #endif
-    for (const auto& c : cases) {
+    QTemporaryDir home;
+    QProcess holder;
+    ASSERT_TRUE(StartLockHolder(holder, home));
+    const auto run = [&](const Case& c) {
         const auto label = c.args.join(QLatin1Char(' ')).toStdString();
-        QTemporaryDir home;
         QProcess editor;
         editor.setProcessEnvironment(Environment(home));
         editor.start(QStringLiteral(TOVIN_PATH), c.args);
@@ -114,8 +131,37 @@ TEST(TovinProgram, CommandLine)
             EXPECT_TRUE(err.isEmpty()) << label << ": " << err.toStdString();
         else
             EXPECT_TRUE(out.isEmpty()) << label << ": " << out.toStdString();
-        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock")))) << label;
-    }
+    };
+    for (const auto& c : cases)
+        run(c);
+    EXPECT_EQ(holder.state(), QProcess::Running);
+    holder.terminate();
+    holder.waitForFinished(5000);
+    // Without another editor: the file is read before any instrument is looked for.
+    run({{"--restore", "missing.syx"}, 1, "", "missing.syx does not exist; nothing was sent"});
+}
+
+// An editor that was killed leaves its lock file behind; the next start finds its owner gone,
+// takes the lock and starts, rather than ending as a second editor.
+TEST(TovinProgram, AKilledEditorsLockDoesNotKeepTheNextOneOut)
+{
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
+    QTemporaryDir home;
+    QProcess killed;
+    ASSERT_TRUE(StartLockHolder(killed, home));
+    killed.kill();
+    killed.waitForFinished(5000);
+    ASSERT_TRUE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock"))));
+
+    QProcess next;
+    next.setProcessEnvironment(Environment(home));
+    const QString shot = home.filePath(QStringLiteral("shot.png"));
+    next.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--simulate"), QStringLiteral("--screenshot"), shot});
+    ASSERT_TRUE(next.waitForFinished(30000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    EXPECT_TRUE(next.readAllStandardOutput().contains("synchronisation: Complete"));
 }
 
 // Over ssh or in a script there is no display: what needs no window still runs.
@@ -209,7 +255,13 @@ TEST(TovinProgram, SimulatedBackupAndRestore)
     EXPECT_EQ(QFile(file).size(), 5 * 1465);
     EXPECT_EQ(run(QStringLiteral("--restore")),
               QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked.\n"));
-    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock"))));
+    // Each run let go of the single instance: an editor starts after them.
+    QProcess editor;
+    editor.setProcessEnvironment(Environment(home));
+    const QString shot = home.filePath(QStringLiteral("shot.png"));
+    editor.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--simulate"), QStringLiteral("--screenshot"), shot});
+    ASSERT_TRUE(editor.waitForFinished(30000));
+    EXPECT_EQ(editor.exitCode(), 0);
 }
 
 // A screenshot run is asked for a result: beside a running editor it cannot give one, and says so.
@@ -217,18 +269,11 @@ TEST(TovinProgram, ScreenshotRunBesideAnotherEditorFails)
 {
     QTemporaryDir home;
     QProcess first;
-    // No instrument: the first editor waits in its connect dialog, holding the lock.
-    QProcessEnvironment environment = Environment(home);
-    environment.insert(QStringLiteral("TESSARINE_PORTS"), QStringLiteral("none"));
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(TOVIN_PATH), QStringList());
-    ASSERT_TRUE(first.waitForStarted(5000));
-    const QString lock = home.filePath(QStringLiteral("Tovin.lock"));
-    for (int wait = 0; wait < 200 && !QFile::exists(lock) && first.state() == QProcess::Running; ++wait)
-        first.waitForFinished(50);
-    ASSERT_TRUE(QFile::exists(lock));
+    ASSERT_TRUE(StartLockHolder(first, home));
 
     QProcess second;
+    QProcessEnvironment environment = Environment(home);
+    environment.insert(QStringLiteral("TESSARINE_PORTS"), QStringLiteral("none"));
     second.setProcessEnvironment(environment);
     const QString shot = home.filePath(QStringLiteral("shot.png"));
     second.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--screenshot"), shot});
