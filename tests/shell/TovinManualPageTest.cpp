@@ -14,8 +14,8 @@ namespace {
 
 using OptionSet = std::set<QString>;
 
-QString Run(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
-            QString* errors = nullptr)
+QString RunProgram(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
+                   QString* errors = nullptr)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -93,7 +93,7 @@ TEST(TovinManualPage, HasTheOptionsOfHelp)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString help = Run(QStringLiteral(TOVIN_PATH), {QStringLiteral("--help")}, environment);
+    const QString help = RunProgram(QStringLiteral(TOVIN_PATH), {QStringLiteral("--help")}, environment);
     const OptionSet fromHelp = HelpOptions(help);
     const OptionSet fromPage = PageOptions(ManualPage());
     ASSERT_TRUE(fromHelp.count(QStringLiteral("--screenshot <file>"))) << qPrintable(help);
@@ -113,9 +113,10 @@ TEST(TovinManualPage, RendersWithoutWarnings)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
     QString warnings;
-    const QString text = Run(man, {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                                   QStringLiteral("-l"), QStringLiteral(TOVIN_MANUAL_PAGE)},
-                             environment, &warnings);
+    const QString text = RunProgram(man,
+                                    {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                                     QStringLiteral("-l"), QStringLiteral(TOVIN_MANUAL_PAGE)},
+                                    environment, &warnings);
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings);
     EXPECT_TRUE(text.contains(QLatin1String("EXIT STATUS"))) << qPrintable(text);
 }

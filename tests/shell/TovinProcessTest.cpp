@@ -81,7 +81,11 @@ TEST(TovinProgram, ScreenshotRunWithoutResultFails)
         {"no instrument", {}, "none", "connect.png", true, ""},
     };
 #ifdef TOVIN_SIMULATOR
-    cases.push_back({"unwritable file", {QStringLiteral("--simulate")}, "", "missing/folder/sync.png", false,
+    cases.push_back({"unwritable file",
+                     {QStringLiteral("--simulate")},
+                     "",
+                     "missing/folder/sync.png",
+                     false,
                      "cannot write the screenshot"});
 #endif
     for (const auto& c : cases) {
