@@ -56,6 +56,11 @@ tovin_compressed(${CMAKE_BINARY_DIR}/debian/changelog.Debian tovin_deb_changelog
 foreach(package component IN ZIP_LISTS tovin_deb_packages tovin_deb_components)
   install(FILES ${tovin_debian_dir}/copyright ${tovin_deb_changelog}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  # What lintian reports that does not apply, each with its reason; only for the packages.
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    install(FILES ${tovin_debian_dir}/${package}.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+      RENAME ${package} COMPONENT ${component})
+  endif()
 endforeach()
 
 # Three packages from one `cpack -G DEB`, named as Debian names them, each with its own
@@ -86,6 +91,8 @@ set(CPACK_COMPONENT_EDITOR_DEPENDS tessarine)
 set(CPACK_COMPONENT_TESSARINE-DEV_DEPENDS tessarine)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_TOVIN_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/TovinCPackStrip.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
@@ -102,11 +109,34 @@ set(CPACK_DEBIAN_TESSARINE-DEV_PACKAGE_DEPENDS "")
 # is a package of its own. The About dialog opens the manual with the desktop's opener.
 set(CPACK_DEBIAN_EDITOR_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 # The library package: shlibs and symbols for the programs built on it, and the ldconfig trigger.
+# The symbols file of the package is written from data/debian/ by dpkg-gensymbols, as a Debian
+# build does. An optimised build stops when the library exports more or less than the file lists;
+# which inline members and type data the compiler exports beside the interface depends on the
+# optimisation and the sanitizers, so other builds only write it.
 # CPack writes a postinst and postrm that call ldconfig themselves unless the package names its
-# own; the names below have no file, so the package has neither script.
+# own; the two names below have no file (CPack warns of that), so the package has neither script.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_DEBIAN_TESSARINE_PACKAGE_CONTROL_EXTRA
-  ${tovin_debian_dir}/libtessarine${PROJECT_VERSION_MAJOR}/symbols ${tovin_debian_dir}/libtessarine${PROJECT_VERSION_MAJOR}/triggers
+set(tovin_deb_library_dir ${tovin_debian_dir}/libtessarine${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_TESSARINE_PACKAGE_CONTROL_EXTRA ${tovin_deb_library_dir}/triggers
   ${CMAKE_BINARY_DIR}/debian/none/postinst ${CMAKE_BINARY_DIR}/debian/none/postrm)
+find_program(TOVIN_DPKG_GENSYMBOLS dpkg-gensymbols)
+mark_as_advanced(TOVIN_DPKG_GENSYMBOLS)
+if(TOVIN_DPKG_GENSYMBOLS)
+  set(tovin_deb_symbols_check 0)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT TOVIN_SANITIZE AND NOT TOVIN_FUZZ)
+    set(tovin_deb_symbols_check 4)
+  endif()
+  set(tovin_deb_symbols ${CMAKE_BINARY_DIR}/debian/symbols)
+  add_custom_command(OUTPUT ${tovin_deb_symbols}
+    COMMAND ${TOVIN_DPKG_GENSYMBOLS} -plibtessarine${PROJECT_VERSION_MAJOR} -v${PROJECT_VERSION}-${tovin_deb_revision}
+            -e$<TARGET_FILE:Tessarine> -I${tovin_deb_library_dir}/symbols -c${tovin_deb_symbols_check} -O${tovin_deb_symbols}.new
+    COMMAND ${CMAKE_COMMAND} -E rename ${tovin_deb_symbols}.new ${tovin_deb_symbols}
+    DEPENDS Tessarine ${tovin_deb_library_dir}/symbols
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
+    COMMENT "Symbols file of the library package"
+    VERBATIM)
+  add_custom_target(tessarine_deb_symbols ALL DEPENDS ${tovin_deb_symbols})
+  list(APPEND CPACK_DEBIAN_TESSARINE_PACKAGE_CONTROL_EXTRA ${tovin_deb_symbols})
+endif()
 include(CPack)
