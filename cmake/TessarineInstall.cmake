@@ -6,6 +6,8 @@ include(CMakePackageConfigHelpers)
 set(tessarine_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/tessarine)
 set_property(TARGET Tessarine PROPERTY INTERFACE_INCLUDE_DIRECTORIES
   $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${tessarine_include_dir}>)
+# The headers need C++20 (std::span); programs that link Tessarine::Tessarine get it.
+target_compile_features(Tessarine PUBLIC cxx_std_20)
 
 install(TARGETS Tessarine EXPORT TessarineTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tessarine
@@ -22,8 +24,15 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TessarineConfigVers
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TessarineConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TessarineConfigVersion.cmake
   DESTINATION ${tessarine_cmake_dir} COMPONENT tessarine-dev)
 
-# The prefix is found from the .pc file's own place, so the package works wherever it is installed.
-file(RELATIVE_PATH TESSARINE_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+# Plain paths under the configured prefix, as pkg-config files of the system have them; an
+# installation elsewhere is used with `pkg-config --define-variable=prefix=P`.
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(TESSARINE_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(TESSARINE_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tessarine.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tessarine.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tessarine.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT tessarine-dev)

@@ -157,9 +157,10 @@ bool CTovinApp::InitInstance()
         if (!m_line.screenshotFolder.isEmpty() && m_synchronised &&
             !EdSaveScreenTour(*m_frame, m_line.screenshotFolder))
             exit(1);
-        // A screenshot run tells by its exit code whether the editor synchronised.
+        // A screenshot run tells by its exit code whether the editor synchronised and the
+        // picture was written.
         else if (!m_line.screenshotPath.isEmpty())
-            exit(m_synchronised ? 0 : 2);
+            exit(m_synchronised && m_screenshotWritten ? 0 : 1);
         // The start-up check the user asked for (Setting/CheckUpdate): its results in the dialog.
         else if (m_frame->GetCheckUpdate()) {
             m_frame->CheckForUpdates();
@@ -179,7 +180,8 @@ void CTovinApp::SaveScreenshot(QDialog* dialog)
         m_synchronised = sync->Progress().GetStatus() == CEdSyncProgress::Status::Complete;
         std::printf("synchronisation: %s\n", qPrintable(sync->GetStatusText()));
     }
-    if (EdGrabWindowWithDialog(m_frame.get(), dialog).save(m_line.screenshotPath))
+    m_screenshotWritten = EdGrabWindowWithDialog(m_frame.get(), dialog).save(m_line.screenshotPath);
+    if (m_screenshotWritten)
         std::printf("screenshot: %s\n", qPrintable(QFileInfo(m_line.screenshotPath).absoluteFilePath()));
     else
         std::fprintf(stderr, "cannot write the screenshot %s\n", qPrintable(m_line.screenshotPath));

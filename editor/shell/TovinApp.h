@@ -57,6 +57,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     int m_notStartedExit = 0;
     bool m_screenshotSaved = false;
+    bool m_screenshotWritten = false;
     bool m_synchronised = false;
 };
 

@@ -10,7 +10,7 @@
 //   --simulate          use the simulated instrument on in-process ports (also TOVIN_SIMULATE=1);
 //                       only in a program built with it
 //   --screenshot FILE   save the window with the synchronisation result, then quit (exit code 0
-//                       only when the editor synchronised)
+//                       only when the editor synchronised and FILE was written, else 1)
 //   --screenshots DIR   the same with one picture per screen and dialog, saved into DIR
 //   --backup FILE       save the instrument's five user memories to FILE (.syx), without a window
 //   --restore FILE      write FILE's memories into the instrument and check them, without a window

@@ -30,10 +30,14 @@ cmake -S "$source/examples/tessarine" -B "$work/with-cmake" -G Ninja -DCMAKE_PRE
 cmake --build "$work/with-cmake" >/dev/null
 check "$work/with-cmake/tessarine-example"
 
+# The .pc file names the configured prefix; this installation is elsewhere.
 pcdir=$(dirname "$(find "$prefix" -name tessarine.pc)")
-flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs tessarine)
-libdir=$(PKG_CONFIG_PATH="$pcdir" pkg-config --variable=libdir tessarine)
+pc() { PKG_CONFIG_PATH="$pcdir" pkg-config --define-variable=prefix="$prefix" "$@" tessarine; }
+flags=$(pc --cflags --libs)
+# The language standard is the program's to choose, not the library's to force.
+if grep -q -- '-std=' <<<"$flags"; then echo "pkg-config forces a standard: $flags"; exit 1; fi
+libdir=$(pc --variable=libdir)
 # shellcheck disable=SC2086
-c++ -o "$work/with-pkg-config" "$source/examples/tessarine/main.cpp" $flags -Wl,-rpath,"$libdir"
+c++ -std=c++20 -o "$work/with-pkg-config" "$source/examples/tessarine/main.cpp" $flags -Wl,-rpath,"$libdir"
 check "$work/with-pkg-config"
 echo "Tessarine installed and used by a program of its own"

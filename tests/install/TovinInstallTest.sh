@@ -11,7 +11,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/Tovin "share/qjx-editor/Touch Curve/01_Zelvo_normal.tcv" share/qjx-editor/QJX_Editor_OM_DE_R100.pdf \
          share/applications/com.zelvo.QJXEditor.desktop share/metainfo/com.zelvo.QJXEditor.metainfo.xml \
-         share/icons/hicolor/scalable/apps/com.zelvo.QJXEditor.svg; do
+         share/icons/hicolor/scalable/apps/com.zelvo.QJXEditor.svg share/man/man1/Tovin.1.gz \
+         share/doc/qjx-editor/copyright share/doc/qjx-editor/changelog.Debian.gz; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then

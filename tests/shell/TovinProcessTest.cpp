@@ -83,6 +83,48 @@ TEST(TovinProgram, SimulatedRunSynchronisesAndSavesItsScreenshot)
     EXPECT_EQ(image.size(), QSize(640, 480));
 }
 
+// A screenshot run that has no synchronisation or no picture to show for it fails with 1, which
+// a script cannot mistake for a command-line mistake (2).
+TEST(TovinProgram, ScreenshotRunWithoutResultFails)
+{
+    struct Case
+    {
+        const char* label;
+        QStringList args;
+        const char* ports; // TESSARINE_PORTS
+        const char* shot;  // relative to the home folder
+        bool shotWritten;
+        const char* err;
+    };
+    std::vector<Case> cases = {
+        // The user sees the connect dialog, and that is the picture.
+        {"no instrument", {}, "none", "connect.png", true, ""},
+    };
+#ifdef TOVIN_SIMULATOR
+    cases.push_back({"unwritable file",
+                     {QStringLiteral("--simulate")},
+                     "",
+                     "missing/folder/sync.png",
+                     false,
+                     "cannot write the screenshot"});
+#endif
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        QProcessEnvironment environment = Environment(home);
+        environment.insert(QStringLiteral("TESSARINE_PORTS"), QString::fromLatin1(c.ports));
+        environment.remove(QStringLiteral("TOVIN_SIMULATE"));
+        const QString shot = home.filePath(QString::fromLatin1(c.shot));
+        QProcess editor;
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(TOVIN_PATH), c.args + QStringList{QStringLiteral("--screenshot"), shot});
+        ASSERT_TRUE(editor.waitForFinished(60000)) << c.label;
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << c.label;
+        EXPECT_EQ(editor.exitCode(), 1) << c.label;
+        EXPECT_EQ(QFile::exists(shot), c.shotWritten) << c.label;
+        EXPECT_TRUE(editor.readAllStandardError().contains(c.err)) << c.label;
+    }
+}
+
 // Help and version answer on standard output; a mistake ends with 2 and says what was wrong.
 // None of them starts the editor: beside a running editor they still answer, where a start
 // would end silently.
