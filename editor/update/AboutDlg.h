@@ -58,8 +58,8 @@ public:
     virtual bool StartSoftwareUpdate();
     virtual bool StartDriverUpdate();
     //! Downloads the firmware file into the update folder and plays it to the instrument once it
-    //! is ready; true when the playback started. Otherwise the row stays "Installing new
-    //! version..." (which blocks the other updates) and nothing was played.
+    //! is ready; true when the playback started. Otherwise nothing was played, and the button's
+    //! row says "Failed" and offers its button again.
     virtual bool StartFirmwareUpdate();
     virtual void StartProgressTimer();
     virtual void StopProgressTimer();
