@@ -49,24 +49,32 @@ public:
     ServerThread(CLoopbackHttpServer& owner, std::uint16_t port) : m_owner(owner), m_port(port) {}
     // The port it listens on, or nothing; waits until it knows.
     std::optional<std::uint16_t> Listening() { return m_listening.get_future().get(); }
+    // Waits until run() has returned; what it did is then seen by the caller (QThread::wait
+    // orders it too, but in a way the thread checker cannot see).
+    void AwaitEnd() { m_ended.get_future().wait(); }
 
 protected:
     void run() override
     {
-        QTcpServer server;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] { m_owner.Accept(server); });
-        if (!server.listen(QHostAddress::LocalHost, m_port)) {
-            m_listening.set_value(std::nullopt);
-            return;
+        {
+            QTcpServer server;
+            QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] { m_owner.Accept(server); });
+            if (server.listen(QHostAddress::LocalHost, m_port)) {
+                m_listening.set_value(server.serverPort());
+                exec();
+            } else {
+                m_listening.set_value(std::nullopt);
+            }
         }
-        m_listening.set_value(server.serverPort());
-        exec();
+        // The server and its connections are gone; nothing of the thread's runs after this.
+        m_ended.set_value();
     }
 
 private:
     CLoopbackHttpServer& m_owner;
     std::uint16_t m_port;
     std::promise<std::optional<std::uint16_t>> m_listening;
+    std::promise<void> m_ended;
 };
 
 CLoopbackHttpServer::CLoopbackHttpServer(std::string root) : m_root(std::move(root)) {}
@@ -128,10 +136,9 @@ void CLoopbackHttpServer::Stop()
         return;
     // The server and its connections are the thread's own and end with its loop.
     m_thread->quit();
+    m_thread->AwaitEnd();
     m_thread->wait();
     m_thread.reset();
-    // What the thread wrote under the lock is now the caller's to read and free.
-    const std::lock_guard lock(m_pathsMutex);
 }
 
 std::string CLoopbackHttpServer::Address() const

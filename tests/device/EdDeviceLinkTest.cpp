@@ -29,6 +29,7 @@ struct FakeUi : IEdDeviceLinkUi
     bool dialogOpenedWhileHandlingInput = false;
     std::function<void(int memory)> onCurveStored;
     std::function<void(int memory)> onMemorySelected;
+    std::function<bool()> dialogDone;
 
     void ShowConnectDialog() override
     {
@@ -42,8 +43,11 @@ struct FakeUi : IEdDeviceLinkUi
         // What the synchronisation dialog does: ask, then let the dump arrive in its own loop.
         link->SendSyncRequest();
         const auto states = std::count(lines.begin(), lines.end(), "state");
-        // Ready, stopped, or told that the dump's end left it not ready.
+        // Ready, stopped, or told that the dump's end left it not ready; a test whose reports
+        // come in another order says itself when the dialog would end.
         RunLoopUntil([this, states] {
+            if (dialogDone)
+                return dialogDone();
             return link->IsDeviceReady() || link->Decoder().IsDumpStopped() ||
                    std::count(lines.begin(), lines.end(), "state") > states;
         });
@@ -221,6 +225,8 @@ TEST_F(DeviceLink, PowerOffReportBeforeTheDumpEndReadiesAtTheEnd)
     StartLink();
     bool readyBeforeEnd = false;
     ui.onCurveStored = [&](int) { readyBeforeEnd |= link->IsDeviceReady(); };
+    // The report that leaves it not ready comes first here: the dialog waits for the dump.
+    ui.dialogDone = [&] { return link->IsSynchronised(); };
     link->StartSynchronisation();
     EXPECT_FALSE(readyBeforeEnd);
     EXPECT_TRUE(link->IsSynchronised());
@@ -260,6 +266,11 @@ TEST_F(DeviceLink, MessageCutByTheLibraryDuringTheDumpFailsIt)
         tooLong.front() = 0xF0;
         tooLong.back() = 0xF7;
         instrument.Output().Send(tooLong);
+    };
+    // The cut message may be counted before or after the dump's last report: the dialog, as the
+    // real one does over its seconds, sees both.
+    ui.dialogDone = [&] {
+        return link->GetSysExLossSinceSync() > 0 && ui.Has("stored 4") && (ui.Has("state") || link->IsDeviceReady());
     };
     link->StartSynchronisation();
     EXPECT_TRUE(ui.Has("stored 4"));

@@ -48,6 +48,11 @@ public:
         if (!handle)
             return nullptr;
         auto client = std::shared_ptr<WatchClient>(new WatchClient(handle));
+        {
+            // Published under the lock the notices take: JACK's own hand-over to its thread is
+            // not one the thread checker sees.
+            std::lock_guard published(client->m_mutex);
+        }
         if (jack_set_port_registration_callback(handle, &WatchClient::onRegistration, client.get()) != 0 ||
             jack_activate(handle) != 0)
             return nullptr;
@@ -55,7 +60,12 @@ public:
         return client;
     }
 
-    ~WatchClient() { jack_client_close(m_handle); }
+    ~WatchClient()
+    {
+        jack_client_close(m_handle);
+        // The last notice has run; taking its lock shows that to the thread checker too.
+        std::lock_guard done(m_mutex);
+    }
 
     std::shared_ptr<WatchedPort> watch(const std::string& name)
     {
