@@ -39,7 +39,8 @@ bool Perform(const QString& url, const EdHttpLimits& limits, const std::function
     if (address.host() == QLatin1String("127.0.0.1"))
         manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects only between web addresses, never from https back to http, three at most.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     // Always a fresh answer, never a cached one.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -55,13 +56,6 @@ bool Perform(const QString& url, const EdHttpLimits& limits, const std::function
         refused = true;
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
-        // Only to another web address: never to a file or another scheme.
-        if (IsWebAddress(to))
-            emit reply->redirectAllowed();
-        else
-            refuse();
-    });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         answered = true;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
