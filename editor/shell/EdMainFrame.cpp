@@ -366,10 +366,16 @@ void CEdMainFrame::OnDumpStartedByInstrument()
 
 void CEdMainFrame::OnDumpCurveStored(int memory)
 {
-    // The dump passes through each memory in turn; its curve is now the one shown.
+    // The dump passes through each memory in turn; its curve is now the one shown, and the
+    // library finds it or keeps it as a user curve.
     m_userMemory = memory;
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
-    update();
+    m_windows.TakeReceivedCurve(m_currentUserMemory);
+}
+
+void CEdMainFrame::OnDumpMemoryStored(int memory)
+{
+    m_windows.TakeReceivedMemory(m_document.GetUserMemoryAt(memory));
 }
 
 void CEdMainFrame::OnDeviceStateChanged()

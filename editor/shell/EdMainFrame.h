@@ -136,7 +136,7 @@ protected:
     void OnAutoPowerOffReported(int index) override;
     void OnDumpStartedByInstrument() override;
     void OnDumpCurveStored(int memory) override;
-    void OnDumpMemoryStored(int) override {}
+    void OnDumpMemoryStored(int memory) override;
     void OnDeviceStateChanged() override;
     void OnDeviceAppeared() override;
     void OnDemoModeEntered() override;

@@ -186,7 +186,14 @@ bool CEdCurveLibrary::Save(int index, const CEdTouchCurveData& curve, bool demoM
     const QString path = PathOf(*entry);
     if (path.isEmpty())
         throw CEdFileException("The curve folder is not available");
-    EdSaveCurve(path, curve);
+    // The memory's name and points; the record's reserved value is the file's own, which the
+    // instrument never held.
+    CEdTouchCurveData record;
+    record.SetName(curve.GetName());
+    record.SetReserved(entry->data->GetReserved());
+    for (int in = 0; in < CEdTouchCurveData::kEntryCount; ++in)
+        record.SetPoint(in, curve.GetPoint(in));
+    EdSaveCurve(path, record);
     // The tile shows what its file holds.
     entry->data->SetName(curve.GetName());
     for (int in = 0; in < CEdTouchCurveData::kEntryCount; ++in)

@@ -16,6 +16,7 @@
 #include "EdTextTable.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
+#include "ScratchDocuments.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -164,6 +165,7 @@ protected:
     Calls calls;
     int connectRuns = 0;
     std::function<int(CEdConnectDlg&)> onConnect = [](CEdConnectDlg&) { return int(QDialog::Rejected); };
+    ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
 };

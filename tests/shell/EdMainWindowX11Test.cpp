@@ -8,6 +8,7 @@
 #include "EdSkinResources.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
+#include "ScratchDocuments.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,6 +74,7 @@ protected:
     }
 
     Qjx1VirtualInstrument instrument;
+    ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
 };

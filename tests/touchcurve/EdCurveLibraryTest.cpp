@@ -240,6 +240,8 @@ TEST_F(CurveLibrary, SaveWritesOnlyEditableEntries)
     CEdTouchCurveData curve;
     curve.SetName(QStringLiteral("Edited"));
     curve.SetPoint(30, 90);
+    // A memory's curve has no reserved value of its own; the file keeps the one it has.
+    curve.SetReserved(99);
 
     EXPECT_FALSE(library.Save(0, curve, false));
     EXPECT_FALSE(library.Save(1, curve, true)); // a user file in demo mode
@@ -250,6 +252,7 @@ TEST_F(CurveLibrary, SaveWritesOnlyEditableEntries)
     CEdTouchCurveData read;
     EdLoadCurve(user + QStringLiteral("/User_000.tcv"), read);
     EXPECT_TRUE(read.IsEqual(&curve));
+    EXPECT_EQ(read.GetReserved(), CEdTouchCurveData().GetReserved());
     EXPECT_TRUE(library.GetCurveAt(1)->IsEqual(&curve));
 }
 
