@@ -309,14 +309,12 @@ void CEdTouchCurveSelectWnd::resizeEvent(QResizeEvent*)
 
 void CEdTouchCurveSelectWnd::Layout()
 {
-    constexpr int kTop = 8;
-    constexpr int kMargin = 10;
-    constexpr int kGap = 4;
-    int x = width() - kMargin;
+    // One row at the top, each control against the one to its right, as the other screens'
+    // toolbars stand.
+    int x = width();
     auto place = [&x](QWidget* widget) {
         x -= widget->width();
-        widget->move(x, kTop + (30 - widget->height()) / 2);
-        x -= kGap;
+        widget->move(x, 0);
     };
     place(m_editButton);
     place(m_separators[0]);
@@ -325,7 +323,7 @@ void CEdTouchCurveSelectWnd::Layout()
     place(m_deleteButton);
     place(m_duplicateButton);
     place(m_newButton);
-    m_nextPageButton->move(width() - kMargin - m_nextPageButton->width(), (height() - m_nextPageButton->height()) / 2);
+    m_nextPageButton->move(width() - m_nextPageButton->width(), (height() - m_nextPageButton->height()) / 2);
 }
 
 void CEdTouchCurveSelectWnd::UpdateTooltips()

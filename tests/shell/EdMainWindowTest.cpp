@@ -14,6 +14,7 @@
 #include "EdMessageBox.h"
 #include "EdSkinResources.h"
 #include "EdTextTable.h"
+#include "EdUserMemory.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
@@ -36,6 +37,8 @@ struct Calls
     QStringList log;
     QList<int> keysDown;
     QList<int> keysUp;
+    // The data the offset and MIDI setting windows were handed, in order.
+    QList<const void*> handed;
 };
 
 class WatchedSelect : public CEdTouchCurveSelectWnd
@@ -74,6 +77,7 @@ public:
     void SetData(CEdOffsetData* offsets) override
     {
         m_calls.log << QStringLiteral("offset:data");
+        m_calls.handed << offsets;
         CEdOffsetWnd::SetData(offsets);
     }
     void SendChangedKeys() override
@@ -90,6 +94,20 @@ public:
     {
         m_calls.keysUp << event->key();
         CEdOffsetWnd::KeyUp(event);
+    }
+
+private:
+    Calls& m_calls;
+};
+
+class WatchedMidiSetting : public CEdMidiSettingWnd
+{
+public:
+    WatchedMidiSetting(QWidget* parent, Calls& calls) : CEdMidiSettingWnd(parent), m_calls(calls) {}
+    void SetData(CEdMidiSettingData* settings) override
+    {
+        m_calls.handed << settings;
+        CEdMidiSettingWnd::SetData(settings);
     }
 
 private:
@@ -114,7 +132,7 @@ protected:
         });
         CEdFrameWindows::SetFactory({[this](QWidget* parent) { return new WatchedSelect(parent, calls); },
                                      [this](QWidget* parent) { return new WatchedOffset(parent, calls); },
-                                     {},
+                                     [this](QWidget* parent) { return new WatchedMidiSetting(parent, calls); },
                                      {}});
     }
     void TearDown() override
@@ -308,6 +326,37 @@ TEST_F(MainWindow, MemoryChosenOnTheInstrumentIsHighlightedAndEchoed)
     EXPECT_EQ(calls.log, QStringList{"offset:data"});
 }
 
+// A dump the instrument starts while the offset or MIDI setting screen shows: the screen shows
+// each memory as it arrives, and the current one at the end.
+TEST_F(MainWindow, ADumpStartedOnTheInstrumentPassesEachMemoryThroughTheShownScreen)
+{
+    for (const int screen : {1, 2}) {
+        SCOPED_TRACE(screen);
+        MakeSynchronisedFrame();
+        frame->GetMenuWnd()->ScreenButton(screen)->click();
+        const int current = frame->GetUserMemory();
+        const auto dataOf = [this, screen](int m) -> const void* {
+            CEdUserMemory* memory = document->GetUserMemoryAt(m);
+            return screen == 1 ? static_cast<const void*>(memory->GetOffsetData())
+                               : static_cast<const void*>(memory->GetMidiSettingData());
+        };
+        Qjx1State changed = instrument.Device().GetState();
+        changed.memories[3].channel = 4 + screen;
+        instrument.Device().SetState(changed);
+        calls = {};
+        instrument.Device().AnnounceDataChange();
+        QTRY_VERIFY(document->GetUserMemoryAt(3)->GetMidiSettingData()->GetChannel() == 4 + screen &&
+                    frame->IsDeviceReady());
+        instrument.Device().WaitIdle();
+        QTRY_COMPARE(frame->GetUserMemory(), current);
+        ASSERT_GE(calls.handed.size(), 6);
+        for (int m = 0; m < 5; ++m)
+            EXPECT_EQ(calls.handed[m], dataOf(m)) << m;
+        EXPECT_EQ(calls.handed.last(), dataOf(current));
+        frame.reset();
+    }
+}
+
 TEST_F(MainWindow, ChoosingAMemoryFirstSendsWhatTheShownCurveHasPending)
 {
     MakeSynchronisedFrame();
@@ -489,6 +538,13 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
     const QStringList offset = windows.GetOffsetWnd()->GetTexts();
     ASSERT_EQ(offset.size(), 6);
     EXPECT_EQ(offset[0], QStringLiteral("Edit Position"));
+    // The curve editor's entries 24-36 have no line either: its tooltips, read-out caption and
+    // learning texts keep their defaults.
+    const QStringList editor = windows.GetTouchCurveEditWnd()->GetTexts();
+    ASSERT_EQ(editor.size(), 13);
+    EXPECT_EQ(editor[0], QStringLiteral("Edit Position"));
+    EXPECT_EQ(editor[10], QStringLiteral("Please play the QJX1 dynamically, from soft to loud."));
+    EXPECT_EQ(editor[12], QStringLiteral("Learning"));
     const QStringList select = windows.GetTouchCurveSelectWnd()->GetTexts();
     ASSERT_EQ(select.size(), 6);
     EXPECT_EQ(select[0], QStringLiteral("text 11")); // entry 14
