@@ -26,6 +26,7 @@ struct Qjx1Knobs
     int autoPowerOffDelayMs = 0;            // extra wait before the 10/37 report
     bool block5Before4 = false;             // send blocks 5 and 4 of each memory in that order
     std::optional<int> refuseFirmwareAfter; // 23/7D once a firmware stream brought this many messages
+    std::int64_t transportPeriodUs = 0;     // the ports hand messages over on this period (JACK)
 };
 
 // The instrument's protocol engine, without ports or threads: it takes one received message
