@@ -61,7 +61,8 @@ public:
     // Every entry of that kind, in the same way.
     void RemoveKind(int kind);
     // Stores `curve`'s name and points into the entry's file and the entry when the entry is
-    // editable (the file keeps its reserved value); false (nothing written) otherwise.
+    // editable (the file keeps its reserved value; a file holding that record already is not
+    // written); false (nothing written) otherwise.
     bool Save(int index, const CEdTouchCurveData& curve, bool demoMode);
 
     // Where an arrow key moves a choice in a list of `count` tiles laid out in columns of three,

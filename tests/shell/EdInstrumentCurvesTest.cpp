@@ -237,10 +237,14 @@ TEST_F(InstrumentCurves, EachMemorysCurveIsFoundOrKeptAsANewUserCurve)
             EXPECT_EQ(frame->GetScreen(), 0);
         }
     }
-    // Back on screen 0 each time, nothing was copied where it does not belong.
+    // Back on screen 0 each time, nothing was copied where it does not belong, and the curves
+    // nobody changed were not written again.
     ExpectEachChoiceOnItsCurve({0, 6, 7, 8, 9});
     ExpectFactoryUntouched(factoryFiles);
     EXPECT_EQ(Files(userFolder), files);
+    frame.reset();
+    EXPECT_EQ(Files(userFolder), files);
+    EXPECT_EQ(QFileInfo(QDir(userFolder).filePath(QStringLiteral("User_000.tcv"))).lastModified().toUTC(), kLongAgo);
 }
 
 // The instrument's data changes while the offset screen shows: the hidden library still learns
