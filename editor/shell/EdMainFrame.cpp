@@ -32,6 +32,10 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     : QMainWindow(parent), m_document(document), m_link(document, *this)
 {
     m_textTableLoaded = LoadTextTable();
+    if (m_textTableLoaded) {
+        m_titles = m_textTable.Texts(EdTextBlock::kWindowTitles, m_titles);
+        m_memoryCommands.SetTexts(m_textTable.Texts(EdTextBlock::kMemoryResults, CEdMemoryCommands::DefaultTexts()));
+    }
     setWindowTitle(kTitle);
     setFixedSize(kWidth, kHeight);
 
@@ -388,9 +392,9 @@ void CEdMainFrame::OnDeviceStateChanged()
 void CEdMainFrame::UpdateTitle()
 {
     if (IsDemoMode())
-        setWindowTitle(kDemoTitle);
+        setWindowTitle(m_titles.value(0));
     else
-        setWindowTitle(IsConnected() ? kTitle : kNotConnectedTitle);
+        setWindowTitle(IsConnected() ? kTitle : m_titles.value(1));
 }
 
 void CEdMainFrame::paintEvent(QPaintEvent*)

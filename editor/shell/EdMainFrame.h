@@ -155,6 +155,8 @@ private:
     CEdDocument& m_document;
     CEdTextTable m_textTable;
     bool m_textTableLoaded = false;
+    // The title in demo mode and while not connected; "QJX Editor" otherwise.
+    QStringList m_titles{kDemoTitle, kNotConnectedTitle};
     CEdDeviceLink m_link;
     CEdMemoryCommands m_memoryCommands{m_link, m_document, this};
     CEdSystemVersionProvider m_versions;

@@ -12,6 +12,7 @@
 #include "EdMainFrame.h"
 #include "EdMenuWnd.h"
 #include "EdMessageBox.h"
+#include "EdMessageDlg.h"
 #include "EdSkinResources.h"
 #include "EdTextTable.h"
 #include "EdUserMemory.h"
@@ -128,6 +129,8 @@ protected:
                 ++connectRuns;
                 return onConnect(*connect);
             }
+            if (auto* message = qobject_cast<CEdMessageDlg*>(&dialog))
+                return onMessage(*message);
             return dialog.exec();
         });
         CEdFrameWindows::SetFactory({[this](QWidget* parent) { return new WatchedSelect(parent, calls); },
@@ -183,6 +186,12 @@ protected:
     Calls calls;
     int connectRuns = 0;
     std::function<int(CEdConnectDlg&)> onConnect = [](CEdConnectDlg&) { return int(QDialog::Rejected); };
+    // Result boxes: each one's heading and text, read while it shows.
+    QStringList messages;
+    std::function<int(CEdMessageDlg&)> onMessage = [this](CEdMessageDlg& box) {
+        messages << box.GetHeading() + QStringLiteral(": ") + box.GetText();
+        return int(QDialog::Accepted);
+    };
     ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
@@ -559,7 +568,7 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
 namespace {
 
 // The preset button's menu copies one memory onto another in the instrument: only the target
-// changes, and the result message is shown.
+// changes, and the result shows in the skin's box over the dimmed window.
 TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
 {
     MakeSynchronisedFrame();
@@ -567,6 +576,12 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
     ASSERT_NE(before.memories[0].curveName, before.memories[3].curveName);
     QStringList boxes;
     const EdMessageBoxFunction previous = EdSetMessageBoxFunction([&](const QString& text) { boxes << text; });
+    bool dimmed = false;
+    onMessage = [&](CEdMessageDlg& box) {
+        messages << box.GetText();
+        dimmed = frame->findChild<CLightBoxDlg*>() != nullptr;
+        return int(QDialog::Accepted);
+    };
 
     std::unique_ptr<QMenu> menu(frame->GetFooterWnd()->CreateMemoryMenu(0));
     ASSERT_NE(menu, nullptr);
@@ -582,17 +597,6 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
     EXPECT_EQ(entries, (QStringList{"Save memory 1...", "Load into memory 1...", "Copy memory 1 to", "",
                                     "Back up all memories...", "Restore all memories..."}));
     ASSERT_NE(copyTo4, nullptr);
-    if (const QString dir = qEnvironmentVariable("TOVIN_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        // The menu as it opens over the footer, for people to look at.
-        menu->popup(frame->mapToGlobal(frame->GetFooterWnd()->geometry().topLeft() + QPoint(230, -150)));
-        QTest::qWait(50);
-        QImage shot = frame->grab().toImage();
-        QPainter painter(&shot);
-        painter.drawPixmap(frame->mapFromGlobal(menu->pos()), menu->grab());
-        painter.end();
-        shot.save(dir + QStringLiteral("/footer-memory-menu.png"));
-        menu->hide();
-    }
     copyTo4->trigger();
     EdSetMessageBoxFunction(previous);
 
@@ -609,7 +613,9 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
                   before.memories[static_cast<std::size_t>(m)].offsets)
             << m;
     }
-    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(messages, QStringList{"Memory 4 restored and checked"});
+    EXPECT_TRUE(dimmed);
     EXPECT_EQ(frame->GetUserMemory(), before.currentMemory);
 }
 

@@ -133,7 +133,7 @@ TEST(TovinProgram, SimulatedBackupAndRestore)
     EXPECT_TRUE(run(QStringLiteral("--backup")).startsWith(QLatin1String("backup: memories 1-5 saved to ")));
     EXPECT_EQ(QFile(file).size(), 5 * 1465);
     EXPECT_EQ(run(QStringLiteral("--restore")),
-              QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked.\n"));
+              QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked\n"));
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("Tovin.lock"))));
 }
 
