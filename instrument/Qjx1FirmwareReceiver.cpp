@@ -2,6 +2,7 @@
 
 #include "Qjx1Protocol.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -18,7 +19,8 @@ std::string Number(std::int64_t value)
 } // namespace
 
 std::vector<Qjx1Bytes> Qjx1FirmwareReceiver::Receive(const Qjx1Bytes& m, std::int64_t arrivalUs,
-                                                     std::optional<int> refuseAfter, Qjx1State& state)
+                                                     std::optional<int> refuseAfter, std::int64_t transportPeriodUs,
+                                                     Qjx1State& state)
 {
     std::vector<Qjx1Bytes> answer;
     const std::uint8_t command = m.size() > kCommandPosition ? m[kCommandPosition] : 0;
@@ -32,7 +34,8 @@ std::vector<Qjx1Bytes> Qjx1FirmwareReceiver::Receive(const Qjx1Bytes& m, std::in
     }
     const Qjx1FirmwareMessage* previous = m_messages.empty() ? nullptr : &m_messages.back();
     if (previous) {
-        const auto neededUs = static_cast<std::int64_t>(previous->bytes.size()) * 1000 - kPaceToleranceUs;
+        const auto neededUs = static_cast<std::int64_t>(previous->bytes.size()) * 1000 - kPaceToleranceUs -
+                              std::max<std::int64_t>(transportPeriodUs, 0);
         if (arrivalUs - previous->arrivalUs < neededUs)
             Fault("message " + Number(static_cast<std::int64_t>(m_messages.size())) + " came " +
                       Number(arrivalUs - previous->arrivalUs) + " us after one of " +

@@ -18,10 +18,12 @@ struct Qjx1FirmwareMessage
 
 // How the instrument takes a firmware update (the 70 messages of Qjx1Protocol.h). It keeps every
 // message of the stream and checks that the image comes whole, in order, and no faster than it
-// can write it away: after a message of n bytes it needs n milliseconds before the next one. The
-// first fault refuses the image with 23/7D; the rest of the stream is still kept. A whole image
-// is installed: the state takes its version and the image's check sum (the 16-bit sum of its
-// data bytes), and the instrument reports both with 10/35 and 10/36, as it does after a restart.
+// can write it away: after a message of n bytes it needs n milliseconds before the next one, less
+// the transport's period (a transport that hands messages over on period boundaries, as JACK
+// does, can bring one a period early after one that waited a period). The first fault refuses
+// the image with 23/7D; the rest of the stream is still kept. A whole image is installed: the
+// state takes its version and the image's check sum (the 16-bit sum of its data bytes), and the
+// instrument reports both with 10/35 and 10/36, as it does after a restart.
 class Qjx1FirmwareReceiver
 {
 public:
@@ -31,9 +33,10 @@ public:
     static constexpr std::int64_t kPaceToleranceUs = 250;
 
     // refuseAfter: refuse once the stream has brought this many messages (a firmware that gives
-    // up part way). Returns what the instrument sends back.
+    // up part way). transportPeriodUs: the period on which messages are handed over, 0 for a
+    // transport that hands each over as it comes. Returns what the instrument sends back.
     std::vector<Qjx1Bytes> Receive(const Qjx1Bytes& message, std::int64_t arrivalUs, std::optional<int> refuseAfter,
-                                   Qjx1State& state);
+                                   std::int64_t transportPeriodUs, Qjx1State& state);
 
     Status GetStatus() const { return m_status; }
     // The messages of the latest stream, as they arrived.

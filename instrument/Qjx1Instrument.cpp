@@ -70,7 +70,7 @@ std::vector<Qjx1Outgoing> Qjx1Instrument::Receive(const Qjx1Bytes& m, std::int64
             m_exitReceived = true;
         break;
     case function::kFirmware:
-        return Paced(m_firmware.Receive(m, arrivalUs, m_knobs.refuseFirmwareAfter, m_state));
+        return Paced(m_firmware.Receive(m, arrivalUs, m_knobs.refuseFirmwareAfter, m_knobs.transportPeriodUs, m_state));
     default:
         m_otherSysEx.push_back(m);
         break;

@@ -28,6 +28,7 @@ struct Qjx1Knobs
     bool block5Before4 = false;             // send blocks 5 and 4 of each memory in that order
     bool reportsFirst = false;              // the parameter reports, 10/37 too, right after 23/01
     std::optional<int> refuseFirmwareAfter; // 23/7D once a firmware stream brought this many messages
+    std::int64_t transportPeriodUs = 0;     // the ports hand messages over on this period (JACK)
 };
 
 // The instrument's protocol engine, without ports or threads: it takes one received message

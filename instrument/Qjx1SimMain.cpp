@@ -9,6 +9,7 @@
 // state, quit. Every message received is printed.
 
 #include "Qjx1Device.h"
+#include "Qjx1JackPeriod.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -205,6 +206,10 @@ int main(int argc, char** argv)
             std::cerr << "qjx1-sim: send failed: " << e.getMessage() << "\n";
         }
     });
+    // JACK hands MIDI over once per period: a firmware stream sent at its pace can arrive a
+    // period closer together.
+    if (options.api == RtMidi::UNIX_JACK)
+        options.knobs.transportPeriodUs = Qjx1JackPeriodUs();
     device.SetKnobs(options.knobs);
 
     struct CallbackData
@@ -237,7 +242,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::cout << "qjx1-sim: ports \"" << options.name << " In\" and \"" << options.name << " Out\" on "
-              << RtMidi::getApiName(options.api) << std::endl;
+              << RtMidi::getApiName(options.api);
+    if (options.knobs.transportPeriodUs > 0)
+        std::cout << ", period " << options.knobs.transportPeriodUs << " us";
+    std::cout << std::endl;
 
     // Commands come from standard input; without one (a pipe closed, a service) it just runs.
     std::thread commands([&] {

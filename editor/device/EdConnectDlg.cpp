@@ -56,11 +56,8 @@ void CEdConnectDlg::SetTexts(const QStringList& texts)
 
 void CEdConnectDlg::OnDemo()
 {
+    // The frame hears of demo mode from the host and shows it in its title.
     m_host.EnterDemoMode();
-    if (QWidget* frame = parentWidget() ? parentWidget()->window() : nullptr) {
-        frame->setWindowTitle(QStringLiteral("[DEMO] QJX Editor"));
-        frame->update();
-    }
     accept();
 }
 

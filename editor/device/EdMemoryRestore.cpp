@@ -1,26 +1,30 @@
 #include "EdMemoryRestore.h"
 
 #include "EdDeviceMessages.h"
-
-#include <QStringList>
+#include "EdRestoreResultText.h"
 
 namespace {
-QString MemoryList(const std::vector<CEdMemorySection>& sections, std::size_t count)
+std::vector<int> Memories(const std::vector<CEdMemorySection>& sections, std::size_t count)
 {
-    QStringList numbers;
+    std::vector<int> memories;
     for (std::size_t i = 0; i < count; ++i)
-        numbers << QString::number(sections[i].memory + 1);
-    return numbers.join(QStringLiteral(", "));
+        memories.push_back(sections[i].memory);
+    return memories;
+}
+
+CEdRestoreResult Worded(CEdRestoreResult result)
+{
+    result.message = EdRestoreResultText(result);
+    return result;
 }
 
 CEdRestoreResult Stopped(const std::vector<CEdMemorySection>& sections, std::size_t reached)
 {
-    CEdRestoreResult result{CEdRestoreResult::Status::NoAnswer, sections[reached].memory, {}};
-    result.message = QStringLiteral("The QJX1 stopped answering at memory %1").arg(result.memory + 1);
-    result.message += reached == 0
-                          ? QStringLiteral("; no memory was restored.")
-                          : QStringLiteral("; memories restored before it: %1.").arg(MemoryList(sections, reached));
-    return result;
+    CEdRestoreResult result;
+    result.status = CEdRestoreResult::Status::NoAnswer;
+    result.memory = sections[reached].memory;
+    result.memories = Memories(sections, reached);
+    return Worded(std::move(result));
 }
 
 void SelectBack(IEdMemoryRestoreHost& host, int currentMemory)
@@ -34,14 +38,15 @@ void SelectBack(IEdMemoryRestoreHost& host, int currentMemory)
 CEdRestoreResult EdRestoreMemories(IEdMemoryRestoreHost& host, const std::vector<CEdMemorySection>& sections,
                                    int currentMemory)
 {
+    CEdRestoreResult all;
+    all.memories = Memories(sections, sections.size());
     if (host.IsDemoMode()) {
         for (const auto& section : sections) {
             if (CEdUserMemory* memory = host.GetUserMemory(section.memory))
                 EdCopyUserMemory(*section.content, *memory);
         }
-        return {CEdRestoreResult::Status::Restored, -1,
-                QStringLiteral("Memories %1 restored in the editor (demo mode).")
-                    .arg(MemoryList(sections, sections.size()))};
+        all.inEditorOnly = true;
+        return Worded(std::move(all));
     }
 
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -60,30 +65,39 @@ CEdRestoreResult EdRestoreMemories(IEdMemoryRestoreHost& host, const std::vector
     SelectBack(host, currentMemory);
 
     if (!host.Resynchronise()) {
-        return {CEdRestoreResult::Status::SyncFailed, -1,
-                QStringLiteral("Memories %1 were written, but the QJX1 could not be read back to check them.")
-                    .arg(MemoryList(sections, sections.size()))};
+        all.status = CEdRestoreResult::Status::SyncFailed;
+        return Worded(std::move(all));
     }
     for (const auto& section : sections) {
         CEdUserMemory* reported = host.GetUserMemory(section.memory);
         const QString difference =
             reported ? EdDescribeMemoryDifference(*section.content, *reported) : QStringLiteral("not reported");
         if (!difference.isEmpty()) {
-            return {CEdRestoreResult::Status::Differs, section.memory,
-                    QStringLiteral("Memory %1 differs from the file after the restore: %2.")
-                        .arg(section.memory + 1)
-                        .arg(difference)};
+            CEdRestoreResult differs;
+            differs.status = CEdRestoreResult::Status::Differs;
+            differs.memory = section.memory;
+            differs.detail = difference;
+            return Worded(std::move(differs));
         }
     }
-    return {CEdRestoreResult::Status::Restored, -1,
-            QStringLiteral("Memories %1 restored and checked.").arg(MemoryList(sections, sections.size()))};
+    return Worded(std::move(all));
 }
+
+namespace {
+CEdRestoreResult NoSuchMemory(int memory)
+{
+    CEdRestoreResult refused;
+    refused.status = CEdRestoreResult::Status::Refused;
+    refused.memory = memory;
+    return Worded(std::move(refused));
+}
+} // namespace
 
 CEdRestoreResult EdCopyMemory(IEdMemoryRestoreHost& host, int from, int to, int currentMemory)
 {
     CEdUserMemory* source = host.GetUserMemory(from);
     if (!source || !host.GetUserMemory(to))
-        return {CEdRestoreResult::Status::Refused, to, QStringLiteral("There is no such memory.")};
+        return NoSuchMemory(to);
     std::vector<CEdMemorySection> sections;
     sections.push_back(EdMakeMemorySection(to, *source));
     return EdRestoreMemories(host, sections, currentMemory);
@@ -93,7 +107,7 @@ CEdRestoreResult EdLoadMemoryInto(IEdMemoryRestoreHost& host, const CEdMemorySec
                                   int currentMemory)
 {
     if (!host.GetUserMemory(target) || !section.content)
-        return {CEdRestoreResult::Status::Refused, target, QStringLiteral("There is no such memory.")};
+        return NoSuchMemory(target);
     std::vector<CEdMemorySection> sections;
     sections.push_back(EdMakeMemorySection(target, *section.content));
     return EdRestoreMemories(host, sections, currentMemory);

@@ -29,7 +29,13 @@ struct CEdRestoreResult
     Status status = Status::Restored;
     // The memory (0-4) the instrument stopped at, or the first that differs; -1 otherwise.
     int memory = -1;
-    // One line for the user.
+    // The memories (0-4) written: all of them, or those before the one it stopped at.
+    std::vector<int> memories;
+    // What differs, for Differs.
+    QString detail;
+    // Demo mode: the editor's memories took the file, the instrument heard nothing.
+    bool inEditorOnly = false;
+    // One line for the user, in the default texts (EdRestoreResultText.h words it in others).
     QString message;
 
     bool IsRestored() const { return status == Status::Restored; }

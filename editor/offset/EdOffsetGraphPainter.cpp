@@ -151,9 +151,11 @@ void CEdOffsetGraphPainter::DrawEditPositionLabels(QPainter& painter, QPoint pan
     painter.drawText(Box(left, 0.75f * top - 5.0f, 52.0f, top / 4.0f), topLeft, second);
 
     painter.setFont(Font(10));
-    const int rightCentre = Qt::AlignRight | Qt::AlignVCenter;
-    painter.drawText(Box(left + 56.0f, 0.0f, 78.0f, top / 3.0f + 2.0f), rightCentre, keyLabel);
-    painter.drawText(Box(left + 130.0f, 0.0f, 108.0f, top / 3.0f + 2.0f), rightCentre, offsetLabel);
+    // Each label stands over the start of its value, as the curve editor's do; right-aligned in
+    // its box a short label ("Key") would stand beside a short value instead.
+    const int leftCentre = Qt::AlignLeft | Qt::AlignVCenter;
+    painter.drawText(Box(left + 56.0f, 0.0f, 78.0f, top / 3.0f + 2.0f), leftCentre, keyLabel);
+    painter.drawText(Box(left + 130.0f, 0.0f, 108.0f, top / 3.0f + 2.0f), leftCentre, offsetLabel);
 }
 
 void CEdOffsetGraphPainter::DrawEditPositionValues(QPainter& painter, QPoint panel, const QString& keyText,

@@ -209,7 +209,8 @@ void CEdOffsetWnd::resizeEvent(QResizeEvent*)
     const int w = frame.width();
     const int h = frame.height();
     const int right = width();
-    m_stripEnd->setGeometry(right - 2 * w + 2, 0, 2 * w - 2, h);
+    // The row ends at the window's edge: the strip end closes it at its own width.
+    m_stripEnd->setGeometry(right - m_stripEnd->GetImageRect().width(), 0, m_stripEnd->GetImageRect().width(), h);
     m_separator->setGeometry(m_stripEnd->x() - 2, 0, 2, h);
     m_resetButton->setGeometry(m_separator->x() - w, 0, w, h);
     m_redoButton->setGeometry(m_resetButton->x() - w, 0, w, h);

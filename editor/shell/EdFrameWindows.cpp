@@ -178,6 +178,29 @@ void CEdFrameWindows::HandMemory(CEdUserMemory* memory, bool sendPending)
     }
 }
 
+void CEdFrameWindows::TakeReceivedCurve(CEdUserMemory* memory)
+{
+    if (!m_touchCurveSelect || !memory)
+        return;
+    m_touchCurveSelect->SetCurve(memory->GetTouchCurve(), CEdTouchCurveSelectWnd::kReceived);
+    if (IsShown(m_touchCurveSelect))
+        m_touchCurveSelect->update();
+}
+
+void CEdFrameWindows::TakeReceivedMemory(CEdUserMemory* memory)
+{
+    if (!memory)
+        return;
+    if (IsShown(m_offset)) {
+        m_offset->SetData(memory->GetOffsetData());
+        m_offset->InvalidateEditArea();
+    }
+    if (IsShown(m_midiSetting)) {
+        m_midiSetting->SetData(memory->GetMidiSettingData());
+        m_midiSetting->InvalidateButtons();
+    }
+}
+
 QWidget* CEdFrameWindows::ScreenWindow(int screen) const
 {
     switch (screen) {

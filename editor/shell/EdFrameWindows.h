@@ -60,6 +60,10 @@ public:
     // Hands a new user memory's data to the shown screen window; sendPending first sends what
     // the shown window still has to send of the old one.
     void HandMemory(CEdUserMemory* memory, bool sendPending);
+    // A dump brought this memory's curve: the selection window takes it, shown or not.
+    void TakeReceivedCurve(CEdUserMemory* memory);
+    // A dump brought the rest of this memory: a shown offset or MIDI setting window shows it.
+    void TakeReceivedMemory(CEdUserMemory* memory);
 
     // The window of a screen, null when there is none.
     QWidget* ScreenWindow(int screen) const;

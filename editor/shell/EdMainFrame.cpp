@@ -33,6 +33,10 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     : QMainWindow(parent), m_document(document), m_link(document, *this)
 {
     m_textTableLoaded = LoadTextTable();
+    if (m_textTableLoaded) {
+        m_titles = m_textTable.Texts(EdTextBlock::kWindowTitles, m_titles);
+        m_memoryCommands.SetTexts(m_textTable.Texts(EdTextBlock::kMemoryResults, CEdMemoryCommands::DefaultTexts()));
+    }
     setWindowTitle(kTitle);
     setFixedSize(kWidth, kHeight);
 
@@ -367,10 +371,16 @@ void CEdMainFrame::OnDumpStartedByInstrument()
 
 void CEdMainFrame::OnDumpCurveStored(int memory)
 {
-    // The dump passes through each memory in turn; its curve is now the one shown.
+    // The dump passes through each memory in turn; its curve is now the one shown, and the
+    // library finds it or keeps it as a user curve.
     m_userMemory = memory;
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
-    update();
+    m_windows.TakeReceivedCurve(m_currentUserMemory);
+}
+
+void CEdMainFrame::OnDumpMemoryStored(int memory)
+{
+    m_windows.TakeReceivedMemory(m_document.GetUserMemoryAt(memory));
 }
 
 void CEdMainFrame::OnDeviceStateChanged()
@@ -383,9 +393,9 @@ void CEdMainFrame::OnDeviceStateChanged()
 void CEdMainFrame::UpdateTitle()
 {
     if (IsDemoMode())
-        setWindowTitle(kDemoTitle);
+        setWindowTitle(m_titles.value(0));
     else
-        setWindowTitle(IsConnected() ? kTitle : kNotConnectedTitle);
+        setWindowTitle(IsConnected() ? kTitle : m_titles.value(1));
 }
 
 void CEdMainFrame::paintEvent(QPaintEvent*)

@@ -136,7 +136,7 @@ protected:
     void OnAutoPowerOffReported(int index) override;
     void OnDumpStartedByInstrument() override;
     void OnDumpCurveStored(int memory) override;
-    void OnDumpMemoryStored(int) override {}
+    void OnDumpMemoryStored(int memory) override;
     void OnDeviceStateChanged() override;
     void OnDeviceAppeared() override;
     void OnDemoModeEntered() override;
@@ -155,6 +155,8 @@ private:
     CEdDocument& m_document;
     CEdTextTable m_textTable;
     bool m_textTableLoaded = false;
+    // The title in demo mode and while not connected; "QJX Editor" otherwise.
+    QStringList m_titles{kDemoTitle, kNotConnectedTitle};
     CEdDeviceLink m_link;
     CEdMemoryCommands m_memoryCommands{m_link, m_document, this};
     CEdSystemVersionProvider m_versions;

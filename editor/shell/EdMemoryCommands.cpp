@@ -8,6 +8,9 @@
 #include "EdMemoryRestore.h"
 #include "EdMemorySection.h"
 #include "EdMessageBox.h"
+#include "EdMessageDlg.h"
+#include "EdRestoreResultText.h"
+#include "LightBoxDlg.h"
 
 #include <QFileDialog>
 
@@ -27,6 +30,48 @@ CEdMemoryCommands::FileChooser& Chooser()
 CEdMemoryCommands::CEdMemoryCommands(CEdDeviceLink& link, CEdDocument& document, QWidget* window)
     : m_link(link), m_document(document), m_window(window)
 {}
+
+QStringList CEdMemoryCommands::DefaultTexts()
+{
+    return EdRestoreResultDefaultTexts() << QStringLiteral("User memories") << QStringLiteral("OK");
+}
+
+void CEdMemoryCommands::SetTexts(const QStringList& texts)
+{
+    const QStringList defaults = DefaultTexts();
+    for (int i = 0; i < defaults.size(); ++i)
+        m_texts[i] = texts.value(i).isNull() ? defaults[i] : texts[i];
+}
+
+std::unique_ptr<CEdMessageDlg> CEdMemoryCommands::MakeResultBox(const QString& text) const
+{
+    auto box = std::make_unique<CEdMessageDlg>(m_texts.value(EdRestoreText::kCount), text, m_window);
+    box->SetCloseText(m_texts.value(EdRestoreText::kCount + 1));
+    return box;
+}
+
+std::unique_ptr<CEdMessageDlg> CEdMemoryCommands::MakeResultBox(const CEdRestoreResult& result) const
+{
+    return MakeResultBox(EdRestoreResultText(result, m_texts.mid(0, EdRestoreText::kCount)));
+}
+
+void CEdMemoryCommands::Report(const QString& text) const
+{
+    if (!m_window) {
+        EdMessageBox(text);
+        return;
+    }
+    EdRunModalOverLightBox(m_window, *MakeResultBox(text));
+}
+
+void CEdMemoryCommands::ReportResult(const CEdRestoreResult& result) const
+{
+    if (!m_window) {
+        EdMessageBox(EdRestoreResultText(result, m_texts.mid(0, EdRestoreText::kCount)));
+        return;
+    }
+    EdRunModalOverLightBox(m_window, *MakeResultBox(result));
+}
 
 void CEdMemoryCommands::SetFileChooser(FileChooser chooser)
 {
@@ -55,7 +100,7 @@ void CEdMemoryCommands::BackUpAll(int)
     for (int m = 0; m < m_document.GetUserMemoryCount(); ++m)
         sections.push_back(EdMakeMemorySection(m, *m_document.GetUserMemoryAt(m)));
     if (const QString error = EdSaveMemoryFile(path, sections); !error.isEmpty())
-        EdMessageBox(error);
+        Report(error);
 }
 
 void CEdMemoryCommands::SaveMemory(int memory)
@@ -68,7 +113,7 @@ void CEdMemoryCommands::SaveMemory(int memory)
     std::vector<CEdMemorySection> sections;
     sections.push_back(EdMakeMemorySection(memory, *m_document.GetUserMemoryAt(memory)));
     if (const QString error = EdSaveMemoryFile(path, sections); !error.isEmpty())
-        EdMessageBox(error);
+        Report(error);
 }
 
 void CEdMemoryCommands::RestoreAll(int currentMemory)
@@ -79,13 +124,13 @@ void CEdMemoryCommands::RestoreAll(int currentMemory)
     // The whole file is checked before anything is sent.
     const CEdMemoryFile file = EdLoadMemoryFile(path);
     if (!file.IsValid()) {
-        EdMessageBox(file.error);
+        Report(file.error);
         return;
     }
     if (!Ready())
         return;
     CEdLinkRestoreHost host(m_link, m_document);
-    EdMessageBox(EdRestoreMemories(host, file.sections, currentMemory).message);
+    ReportResult(EdRestoreMemories(host, file.sections, currentMemory));
 }
 
 void CEdMemoryCommands::LoadIntoMemory(int memory, int currentMemory)
@@ -95,18 +140,17 @@ void CEdMemoryCommands::LoadIntoMemory(int memory, int currentMemory)
         return;
     const CEdMemoryFile file = EdLoadMemoryFile(path);
     if (!file.IsValid()) {
-        EdMessageBox(file.error);
+        Report(file.error);
         return;
     }
     if (file.sections.size() != 1) {
-        EdMessageBox(
-            QStringLiteral("This file holds %1 memories; choose a file of one memory.").arg(file.sections.size()));
+        Report(QStringLiteral("This file holds %1 memories; choose a file of one memory.").arg(file.sections.size()));
         return;
     }
     if (!Ready())
         return;
     CEdLinkRestoreHost host(m_link, m_document);
-    EdMessageBox(EdLoadMemoryInto(host, file.sections.front(), memory, currentMemory).message);
+    ReportResult(EdLoadMemoryInto(host, file.sections.front(), memory, currentMemory));
 }
 
 void CEdMemoryCommands::CopyMemory(int from, int to, int currentMemory)
@@ -114,5 +158,5 @@ void CEdMemoryCommands::CopyMemory(int from, int to, int currentMemory)
     if (from == to || !Ready())
         return;
     CEdLinkRestoreHost host(m_link, m_document);
-    EdMessageBox(EdCopyMemory(host, from, to, currentMemory).message);
+    ReportResult(EdCopyMemory(host, from, to, currentMemory));
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CEdDeviceLink;
 class CEdDocument;
+class CEdMessageDlg;
+struct CEdRestoreResult;
 class QWidget;
 
 // The footer's memory menu: back up, restore, save, load and copy user memories, with the file
@@ -17,6 +21,14 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& folder)>;
 
     CEdMemoryCommands(CEdDeviceLink& link, CEdDocument& document, QWidget* window);
+
+    // The result texts (EdRestoreResultText.h's order), then the result box's heading and the
+    // name of its close button; a null text keeps the default.
+    static QStringList DefaultTexts();
+    void SetTexts(const QStringList& texts);
+    // The box that tells the player a result, in the texts set, for the caller to run.
+    std::unique_ptr<CEdMessageDlg> MakeResultBox(const QString& text) const;
+    std::unique_ptr<CEdMessageDlg> MakeResultBox(const CEdRestoreResult& result) const;
 
     void BackUpAll(int currentMemory);
     void RestoreAll(int currentMemory);
@@ -30,8 +42,12 @@ public:
 private:
     QString Choose(bool save) const;
     bool Ready() const;
+    // The result box over the dimmed window; the message-box function without a window.
+    void Report(const QString& text) const;
+    void ReportResult(const CEdRestoreResult& result) const;
 
     CEdDeviceLink& m_link;
     CEdDocument& m_document;
     QWidget* m_window;
+    QStringList m_texts = DefaultTexts();
 };

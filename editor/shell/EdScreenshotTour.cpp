@@ -1,27 +1,40 @@
 #include "EdScreenshotTour.h"
 
+#include "EdFooterWnd.h"
 #include "EdImgButton.h"
 #include "EdMainFrame.h"
+#include "EdMemoryCommands.h"
+#include "EdMemoryRestore.h"
 #include "EdMenuWnd.h"
+#include "EdMessageDlg.h"
 #include "EdScreenshot.h"
+#include "LightBoxDlg.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
-bool Save(CEdMainFrame& frame, QDialog* dialog, const QString& path)
+bool SaveImage(const QImage& image, const QString& path)
 {
-    QApplication::processEvents();
-    if (EdGrabWindowWithDialog(&frame, dialog).save(path)) {
+    if (image.save(path)) {
         std::printf("screenshot: %s\n", qPrintable(QFileInfo(path).absoluteFilePath()));
         return true;
     }
     std::fprintf(stderr, "cannot write the screenshot %s\n", qPrintable(path));
     return false;
+}
+
+bool Save(CEdMainFrame& frame, QDialog* dialog, const QString& path)
+{
+    QApplication::processEvents();
+    return SaveImage(EdGrabWindowWithDialog(&frame, dialog), path);
 }
 } // namespace
 
@@ -30,6 +43,16 @@ QString EdScreenShotName(int screen)
     static const char* const names[] = {"screen-0-touch-curve-select.png", "screen-1-offset.png",
                                         "screen-2-midi-setting.png", "screen-3-touch-curve-edit.png"};
     return screen >= 0 && screen < 4 ? QString::fromLatin1(names[screen]) : QString();
+}
+
+QString EdMemoryMenuShotName()
+{
+    return QStringLiteral("footer-memory-menu.png");
+}
+
+QString EdMemoryResultShotName()
+{
+    return QStringLiteral("dialog-memory-result.png");
 }
 
 QString EdConnectDialogShotName()
@@ -58,6 +81,34 @@ bool EdSaveScreenTour(CEdMainFrame& frame, const QString& folder)
     frame.ShowScreen(CEdMainFrame::TouchCurveSelect);
     if (CEdMenuWnd* menu = frame.GetMenuWnd())
         menu->HighlightScreen(CEdMainFrame::TouchCurveSelect);
+
+    // The preset buttons' menu as it opens over the footer, and the box a copy or restore ends
+    // with. Nothing of either is run.
+    if (CEdFooterWnd* footer = frame.GetFooterWnd()) {
+        std::unique_ptr<QMenu> menu(footer->CreateMemoryMenu(frame.GetUserMemory()));
+        if (menu) {
+            menu->popup(frame.mapToGlobal(footer->geometry().topLeft() + QPoint(230, -150)));
+            QApplication::processEvents();
+            QImage shot = EdGrabWindowWithDialog(&frame, nullptr);
+            QPainter painter(&shot);
+            painter.drawPixmap(frame.mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            menu->hide();
+            saved = SaveImage(shot, dir.filePath(EdMemoryMenuShotName())) && saved;
+        }
+    }
+    if (CEdMemoryCommands* commands = frame.MemoryCommands()) {
+        CEdRestoreResult copied;
+        copied.memories = {frame.GetUserMemory()};
+        const auto box = commands->MakeResultBox(copied);
+        bool boxSaved = false;
+        QTimer::singleShot(0, box.get(), [&] {
+            boxSaved = Save(frame, box.get(), dir.filePath(EdMemoryResultShotName()));
+            box->accept();
+        });
+        EdRunModalOverLightBox(&frame, *box);
+        saved = boxSaved && saved;
+    }
 
     // The connect dialog as a user meets it, over the selection screen; it is closed again
     // without a choice.

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 namespace {
-// Far more than 71 lines of text; a larger file is read this far and no further.
+// Far more than 85 lines of text; a larger file is read this far and no further.
 constexpr qint64 kMaxFileBytes = 1 << 20;
-constexpr int kLastUsedLine = 70;
+constexpr int kLastOriginalLine = 70;
+constexpr int kLastUsedLine = CEdTextTable::kEntryCount;
 
 QString Decode(std::span<const std::uint8_t> bytes)
 {
@@ -47,8 +48,10 @@ int CEdTextTable::EntryOfLine(int line)
         return line;
     if (line >= 8 && line <= 66)
         return line + 3;
-    if (line >= 68 && line <= 70)
+    if (line >= 68 && line <= kLastOriginalLine)
         return line - 60;
+    if (line > kLastOriginalLine && line <= kLastUsedLine)
+        return line - 1;
     return -1;
 }
 

@@ -28,14 +28,21 @@ inline constexpr auto kTouchCurveEditWnd = Range<24, 13>();
 inline constexpr auto kOffsetWnd = Range<37, 6>();
 inline constexpr auto kMidiSettingWnd = Range<43, 22>();
 inline constexpr std::array<int, 8> kAboutDialog{65, 66, 67, 68, 1, 2, 3, 69};
+// Texts this editor shows besides those of the original 71-line file, from lines 71 on.
+// The window title in demo mode and while the instrument is not connected.
+inline constexpr std::array<int, 2> kWindowTitles{70, 71};
+// The result of a restore, load or copy of user memories (EdRestoreResultText.h's order), then
+// the heading of the box that shows it and the name of its close button.
+inline constexpr auto kMemoryResults = Range<72, 12>();
 } // namespace EdTextBlock
 
-// The 70 replaceable texts of the editor, read from "QJXEditorText.csv" beside the program.
-// The file is untrusted: whatever it holds, reading ends with what could be read.
+// The replaceable texts of the editor, read from "QJXEditorText.csv" beside the program: the 70
+// entries a file of 71 lines fills, and the editor's own that follow it. The file is untrusted:
+// whatever it holds, reading ends with what could be read.
 class CEdTextTable
 {
 public:
-    static constexpr int kEntryCount = 70;
+    static constexpr int kEntryCount = 84;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
     // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
@@ -60,7 +67,8 @@ public:
     // where the file has no line for the entry.
     QStringList Texts(std::span<const int> entries) const;
 
-    // File line -> entry, -1 for lines that fill nothing.
+    // File line -> entry, -1 for lines that fill nothing. Lines 0-70 as the table has always
+    // been laid out (67 fills nothing); lines 71-84 fill entries 70-83.
     static int EntryOfLine(int line);
     // Removes the enclosing quotes of a line whose first comma is not its first character.
     static QString Unquote(const QString& line);

@@ -6,9 +6,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 constexpr std::array<int, CEdCurveLibrary::kMemoryCount> kDefaultChoices = {0, 3, 4, 5, 6};
 constexpr int kRowsPerColumn = 3;
+
+bool HoldsRecord(const QString& path, const CEdTouchCurveData& record)
+{
+    const auto bytes = record.Store();
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || file.size() != static_cast<qint64>(bytes.size()) ||
+        !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray held = file.readAll();
+    return held.size() == static_cast<qsizetype>(bytes.size()) &&
+           std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(held.constData()));
+}
 } // namespace
 
 CEdCurveLibrary::CEdCurveLibrary()
@@ -186,7 +200,17 @@ bool CEdCurveLibrary::Save(int index, const CEdTouchCurveData& curve, bool demoM
     const QString path = PathOf(*entry);
     if (path.isEmpty())
         throw CEdFileException("The curve folder is not available");
-    EdSaveCurve(path, curve);
+    // The memory's name and points; the record's reserved value is the file's own, which the
+    // instrument never held.
+    CEdTouchCurveData record;
+    record.SetName(curve.GetName());
+    record.SetReserved(entry->data->GetReserved());
+    for (int in = 0; in < CEdTouchCurveData::kEntryCount; ++in)
+        record.SetPoint(in, curve.GetPoint(in));
+    // A file that holds the record already is left alone, its date with it: leaving the editor
+    // or closing the program does not touch curves nobody changed.
+    if (!HoldsRecord(path, record))
+        EdSaveCurve(path, record);
     // The tile shows what its file holds.
     entry->data->SetName(curve.GetName());
     for (int in = 0; in < CEdTouchCurveData::kEntryCount; ++in)

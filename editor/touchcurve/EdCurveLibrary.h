@@ -60,8 +60,9 @@ public:
     void RemoveAt(int index);
     // Every entry of that kind, in the same way.
     void RemoveKind(int kind);
-    // Stores `curve` into the entry's file and the entry when the entry is editable; false
-    // (nothing written) otherwise.
+    // Stores `curve`'s name and points into the entry's file and the entry when the entry is
+    // editable (the file keeps its reserved value; a file holding that record already is not
+    // written); false (nothing written) otherwise.
     bool Save(int index, const CEdTouchCurveData& curve, bool demoMode);
 
     // Where an arrow key moves a choice in a list of `count` tiles laid out in columns of three,

@@ -255,8 +255,11 @@ void CEdTouchCurveEditWnd::SetCurve(CEdTouchCurveData* curve)
 
 void CEdTouchCurveEditWnd::SetTexts(const QStringList& texts)
 {
-    for (int i = 0; i < TextCount && i < texts.size(); ++i)
-        m_texts[i] = texts[i];
+    // A null entry is one the text table has no line for: the default stays.
+    for (int i = 0; i < TextCount && i < texts.size(); ++i) {
+        if (!texts[i].isNull())
+            m_texts[i] = texts[i];
+    }
     ApplyTexts();
     m_painter.InvalidateBackdrop();
     update();

@@ -140,7 +140,7 @@ CEdTouchCurveSelectWnd::~CEdTouchCurveSelectWnd()
     delete m_renameEdit;
     // The memory's curve (owned by the document, which outlives this window) goes into its
     // entry's file one last time.
-    const int choice = m_library.GetChoice(CurrentMemory());
+    const int choice = m_library.GetChoice(m_curveMemory);
     if (m_curve && m_library.IsValidIndex(choice)) {
         CopyNameAndPoints(*m_curve, *m_library.GetCurveAt(choice));
         try {
@@ -309,14 +309,12 @@ void CEdTouchCurveSelectWnd::resizeEvent(QResizeEvent*)
 
 void CEdTouchCurveSelectWnd::Layout()
 {
-    constexpr int kTop = 8;
-    constexpr int kMargin = 10;
-    constexpr int kGap = 4;
-    int x = width() - kMargin;
+    // One row at the top, each control against the one to its right, as the other screens'
+    // toolbars stand.
+    int x = width();
     auto place = [&x](QWidget* widget) {
         x -= widget->width();
-        widget->move(x, kTop + (30 - widget->height()) / 2);
-        x -= kGap;
+        widget->move(x, 0);
     };
     place(m_editButton);
     place(m_separators[0]);
@@ -325,7 +323,7 @@ void CEdTouchCurveSelectWnd::Layout()
     place(m_deleteButton);
     place(m_duplicateButton);
     place(m_newButton);
-    m_nextPageButton->move(width() - kMargin - m_nextPageButton->width(), (height() - m_nextPageButton->height()) / 2);
+    m_nextPageButton->move(width() - m_nextPageButton->width(), (height() - m_nextPageButton->height()) / 2);
 }
 
 void CEdTouchCurveSelectWnd::UpdateTooltips()
@@ -463,7 +461,7 @@ void CEdTouchCurveSelectWnd::RemoveUserCurves()
         EndRename();
     m_library.RemoveKind(CEdTouchCurveInfo::User);
     // A memory that had chosen a user curve finds it again among the others, or as a demo curve.
-    if (m_curve && !m_library.IsValidIndex(GetChoice()))
+    if (m_curve && !m_library.IsValidIndex(m_library.GetChoice(m_curveMemory)))
         FindOrCreateChoice();
     GoToLastPage();
     const CEdTouchCurveInfo* entry = GetSelectedEntry();
@@ -474,14 +472,21 @@ void CEdTouchCurveSelectWnd::RemoveUserCurves()
 
 void CEdTouchCurveSelectWnd::SetCurve(CEdTouchCurveData* curve, int mode)
 {
-    // An open rename belongs to the curve that was shown until now.
-    if (IsRenaming())
-        EndRename();
+    // An open rename belongs to the curve that was shown until now. The instrument's own curve
+    // replaces that one: the typed name is dropped, as ending the rename would ask for a ready
+    // instrument in the middle of its dump.
+    if (IsRenaming()) {
+        if (mode == kReceived)
+            CancelRename();
+        else
+            EndRename();
+    }
     m_curve = curve;
+    m_curveMemory = CurrentMemory();
     if (!m_curve)
         return;
     const int choice = GetChoice();
-    if (mode != kReceived && m_library.IsValidIndex(choice)) {
+    if (mode != kReceived && m_library.IsValidIndex(choice) && !ChoiceLosesCurve(choice, mode)) {
         // Back from the editor: the library shows what was edited there.
         if (mode == kShown)
             CopyNameAndPoints(*m_curve, *m_library.GetCurveAt(choice));
@@ -497,9 +502,19 @@ void CEdTouchCurveSelectWnd::SetCurve(CEdTouchCurveData* curve, int mode)
     update();
 }
 
+bool CEdTouchCurveSelectWnd::ChoiceLosesCurve(int choice, int mode) const
+{
+    // A fixed entry never takes another curve: its tile would show what its file does not hold,
+    // and choosing it for another memory would send that curve. The memory's curve gets an
+    // entry of its own instead. At creation the memories hold what the defaults point at.
+    if (mode == kCreated || IsEditable(choice))
+        return false;
+    return !m_library.GetCurveAt(choice)->IsEqual(m_curve);
+}
+
 void CEdTouchCurveSelectWnd::FindOrCreateChoice()
 {
-    const int memory = CurrentMemory();
+    const int memory = m_curveMemory;
     m_library.SetChoice(memory, CEdCurveLibrary::kNoChoice);
     const int equal = m_library.FindEqual(*m_curve);
     if (equal >= 0) {
@@ -526,7 +541,9 @@ void CEdTouchCurveSelectWnd::ApplyLibraryCurve(const CEdTouchCurveData* source)
 
 bool CEdTouchCurveSelectWnd::SaveChosenEntry()
 {
-    return SaveEntry(GetChoice());
+    // The entry of the memory whose curve the window holds: while hidden, the window is not
+    // handed the curve of a memory chosen since.
+    return SaveEntry(m_library.GetChoice(m_curveMemory));
 }
 
 bool CEdTouchCurveSelectWnd::SaveEntry(int index)
@@ -939,6 +956,20 @@ void CEdTouchCurveSelectWnd::EndRename()
     }
     SaveEntry(m_renameIndex);
     m_renameIndex = -1;
+    InvalidateTiles();
+}
+
+void CEdTouchCurveSelectWnd::CancelRename()
+{
+    if (!m_renameEdit)
+        return;
+    CEdNameEdit* edit = m_renameEdit;
+    m_renameEdit = nullptr;
+    m_renameIndex = -1;
+    EdReleaseFocusWithin(edit);
+    edit->hide();
+    edit->deleteLater();
+    setCursor(Qt::ArrowCursor);
     InvalidateTiles();
 }
 

@@ -144,6 +144,10 @@ private:
     void MoveChoice(CEdCurveLibrary::Move move);
     // Finds the entry equal to the memory's curve, or makes one; the choice becomes it.
     void FindOrCreateChoice();
+    // The chosen entry cannot stand for the memory's curve any more (see SetCurve).
+    bool ChoiceLosesCurve(int choice, int mode) const;
+    // Removes the name field without applying, sending or saving anything.
+    void CancelRename();
     // SaveCurrentCurve's work: true when a file was written; a file error is reported.
     bool SaveChosenEntry();
     bool SaveEntry(int index);
@@ -156,6 +160,8 @@ private:
 
     CEdCurveLibrary m_library;
     CEdTouchCurveData* m_curve = nullptr;
+    // The user memory m_curve belongs to.
+    int m_curveMemory = 0;
     int m_hovered = -1;
     int m_scrollOffset = 0;
     int m_scrollTarget = 0;

@@ -89,7 +89,7 @@ TEST(MemoryRestore, SaysWhichMemoryDiffers)
     const auto result = EdRestoreMemories(host, host.written, 0);
     EXPECT_EQ(result.status, CEdRestoreResult::Status::Differs);
     EXPECT_EQ(result.memory, 3);
-    EXPECT_EQ(result.message, QStringLiteral("Memory 4 differs from the file after the restore: offset of key C4."));
+    EXPECT_EQ(result.message, QStringLiteral("Memory 4 differs from the file after the restore: offset of key C4"));
 }
 
 TEST(MemoryRestore, ReportsTheMemoryWhereTheInstrumentStopped)
@@ -272,7 +272,7 @@ TEST_F(MemoryRestoreOnInstrument, InstrumentThatStopsAnsweringIsReportedAtTheMem
     EXPECT_EQ(result.status, CEdRestoreResult::Status::NoAnswer);
     EXPECT_EQ(result.memory, 2);
     EXPECT_EQ(result.message,
-              QStringLiteral("The QJX1 stopped answering at memory 3; memories restored before it: 1, 2."));
+              QStringLiteral("The QJX1 stopped answering at memory 3; memories restored before it: 1, 2"));
     const Qjx1State after = instrument.Device().GetState();
     EXPECT_EQ(after.currentMemory, 3);
     EXPECT_EQ(after.memories[3], OtherContents().memories[3]) << "nothing after the memory reached";

@@ -203,6 +203,31 @@ TEST(Qjx1Firmware, ThePaceKnowsTheLengthOfTheMessageBefore)
     EXPECT_EQ(instrument.Firmware().GetStatus(), Qjx1FirmwareReceiver::Status::Installed);
 }
 
+// On a transport with a period (JACK), a block may come one period early after one that waited
+// a period; no earlier.
+TEST(Qjx1Firmware, ThePaceAllowsTheTransportsPeriod)
+{
+    constexpr std::int64_t kPeriodUs = 5333; // 256 frames at 48 kHz
+    const struct
+    {
+        std::int64_t periodUs;
+        std::int64_t earlyUs; // how much sooner than 1 ms per byte the blocks come
+        bool installed;
+    } cases[] = {
+        {0, 1000, false},
+        {kPeriodUs, 1000, true},
+        {kPeriodUs, kPeriodUs + Qjx1FirmwareReceiver::kPaceToleranceUs, true},
+        {kPeriodUs, kPeriodUs + Qjx1FirmwareReceiver::kPaceToleranceUs + 1, false},
+    };
+    for (const auto& c : cases) {
+        Qjx1Instrument instrument;
+        instrument.Knobs().transportPeriodUs = c.periodUs;
+        Feed(instrument, Stream(4), [&](const Bytes& previous) { return JustPaced(previous) - c.earlyUs; });
+        EXPECT_EQ(instrument.Firmware().GetStatus() == Qjx1FirmwareReceiver::Status::Installed, c.installed)
+            << c.periodUs << " " << c.earlyUs;
+    }
+}
+
 TEST(Qjx1Firmware, TheKnobRefusesPartWayAndTheRestIsStillKept)
 {
     Qjx1Instrument instrument;

@@ -71,10 +71,11 @@ TEST_F(OffsetWnd, StartsWithA4SelectedAndTheDefaultTexts)
 
 TEST_F(OffsetWnd, LaysOutButtonsPanelAndPlot)
 {
-    // Reset, Redo and Undo leftwards from the 2-pixel separator and the strip end.
-    EXPECT_EQ(window->GetResetButton()->geometry(), QRect(595 - 90, 0, 30, 30));
-    EXPECT_EQ(window->GetRedoButton()->geometry(), QRect(595 - 120, 0, 30, 30));
-    EXPECT_EQ(window->GetUndoButton()->geometry(), QRect(595 - 150, 0, 30, 30));
+    // Reset, Redo and Undo leftwards from the 2-pixel separator and the 2-pixel strip end at
+    // the right edge.
+    EXPECT_EQ(window->GetResetButton()->geometry(), QRect(595 - 34, 0, 30, 30));
+    EXPECT_EQ(window->GetRedoButton()->geometry(), QRect(595 - 64, 0, 30, 30));
+    EXPECT_EQ(window->GetUndoButton()->geometry(), QRect(595 - 94, 0, 30, 30));
     EXPECT_EQ(window->GetPlotGeometry().Bounds(), QRect(45, 48 + 26, 595 - 65, 450 - 48 - 78));
     EXPECT_EQ(window->GetEditPositionOrigin(), QPoint(595 - 461, 54));
 }

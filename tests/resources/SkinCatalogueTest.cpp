@@ -28,7 +28,7 @@ TEST(SkinCatalogueTest, CoversTheWholeIdRange)
     std::vector<unsigned> expected;
     for (unsigned id = 1000; id <= 1063; ++id)
         expected.push_back(id);
-    for (unsigned id : {1092u, 1093u, 1094u, 1095u, 1097u, 1098u, 1099u})
+    for (unsigned id = 1092; id <= 1099; ++id)
         expected.push_back(id);
     EXPECT_EQ(ids, expected);
 }
@@ -52,7 +52,7 @@ TEST(SkinCatalogueTest, EveryFrameOfAStripDiffersFromTheOthers)
 
 TEST(SkinCatalogueTest, DialogBackgroundsAreOpaque)
 {
-    for (unsigned id : {1092u, 1095u, 1097u, 1098u, 1099u}) {
+    for (unsigned id : {1092u, 1095u, 1096u, 1097u, 1098u, 1099u}) {
         CEdImg image;
         ASSERT_TRUE(image.LoadFromResource(id));
         EXPECT_FALSE(image.GetImage().hasAlphaChannel() &&

@@ -21,6 +21,7 @@
 #include "EdTouchCurveSelectWnd.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
+#include "ScratchDocuments.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -94,6 +95,7 @@ protected:
     }
 
     Qjx1VirtualInstrument instrument;
+    ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
     std::vector<std::pair<QObject*, QAccessible::Event>> events;

@@ -10,6 +10,7 @@
 #include "EdSkinResources.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
+#include "ScratchDocuments.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -79,6 +80,7 @@ protected:
     }
 
     DialogScript script;
+    ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
 };

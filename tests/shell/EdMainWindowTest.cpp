@@ -12,10 +12,13 @@
 #include "EdMainFrame.h"
 #include "EdMenuWnd.h"
 #include "EdMessageBox.h"
+#include "EdMessageDlg.h"
 #include "EdSkinResources.h"
 #include "EdTextTable.h"
+#include "EdUserMemory.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
+#include "ScratchDocuments.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +38,8 @@ struct Calls
     QStringList log;
     QList<int> keysDown;
     QList<int> keysUp;
+    // The data the offset and MIDI setting windows were handed, in order.
+    QList<const void*> handed;
 };
 
 class WatchedSelect : public CEdTouchCurveSelectWnd
@@ -73,6 +78,7 @@ public:
     void SetData(CEdOffsetData* offsets) override
     {
         m_calls.log << QStringLiteral("offset:data");
+        m_calls.handed << offsets;
         CEdOffsetWnd::SetData(offsets);
     }
     void SendChangedKeys() override
@@ -95,6 +101,20 @@ private:
     Calls& m_calls;
 };
 
+class WatchedMidiSetting : public CEdMidiSettingWnd
+{
+public:
+    WatchedMidiSetting(QWidget* parent, Calls& calls) : CEdMidiSettingWnd(parent), m_calls(calls) {}
+    void SetData(CEdMidiSettingData* settings) override
+    {
+        m_calls.handed << settings;
+        CEdMidiSettingWnd::SetData(settings);
+    }
+
+private:
+    Calls& m_calls;
+};
+
 class MainWindow : public testing::Test
 {
 protected:
@@ -109,11 +129,13 @@ protected:
                 ++connectRuns;
                 return onConnect(*connect);
             }
+            if (auto* message = qobject_cast<CEdMessageDlg*>(&dialog))
+                return onMessage(*message);
             return dialog.exec();
         });
         CEdFrameWindows::SetFactory({[this](QWidget* parent) { return new WatchedSelect(parent, calls); },
                                      [this](QWidget* parent) { return new WatchedOffset(parent, calls); },
-                                     {},
+                                     [this](QWidget* parent) { return new WatchedMidiSetting(parent, calls); },
                                      {}});
     }
     void TearDown() override
@@ -164,6 +186,13 @@ protected:
     Calls calls;
     int connectRuns = 0;
     std::function<int(CEdConnectDlg&)> onConnect = [](CEdConnectDlg&) { return int(QDialog::Rejected); };
+    // Result boxes: each one's heading and text, read while it shows.
+    QStringList messages;
+    std::function<int(CEdMessageDlg&)> onMessage = [this](CEdMessageDlg& box) {
+        messages << box.GetHeading() + QStringLiteral(": ") + box.GetText();
+        return int(QDialog::Accepted);
+    };
+    ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -304,6 +333,37 @@ TEST_F(MainWindow, MemoryChosenOnTheInstrumentIsHighlightedAndEchoed)
     QTRY_COMPARE(instrument.Device().Log().back().bytes, Hex("F0 40 7F 10 06 01 30 03 F7"));
     // Nothing of the old memory is sent over the instrument's own choice.
     EXPECT_EQ(calls.log, QStringList{"offset:data"});
+}
+
+// A dump the instrument starts while the offset or MIDI setting screen shows: the screen shows
+// each memory as it arrives, and the current one at the end.
+TEST_F(MainWindow, ADumpStartedOnTheInstrumentPassesEachMemoryThroughTheShownScreen)
+{
+    for (const int screen : {1, 2}) {
+        SCOPED_TRACE(screen);
+        MakeSynchronisedFrame();
+        frame->GetMenuWnd()->ScreenButton(screen)->click();
+        const int current = frame->GetUserMemory();
+        const auto dataOf = [this, screen](int m) -> const void* {
+            CEdUserMemory* memory = document->GetUserMemoryAt(m);
+            return screen == 1 ? static_cast<const void*>(memory->GetOffsetData())
+                               : static_cast<const void*>(memory->GetMidiSettingData());
+        };
+        Qjx1State changed = instrument.Device().GetState();
+        changed.memories[3].channel = 4 + screen;
+        instrument.Device().SetState(changed);
+        calls = {};
+        instrument.Device().AnnounceDataChange();
+        QTRY_VERIFY(document->GetUserMemoryAt(3)->GetMidiSettingData()->GetChannel() == 4 + screen &&
+                    frame->IsDeviceReady());
+        instrument.Device().WaitIdle();
+        QTRY_COMPARE(frame->GetUserMemory(), current);
+        ASSERT_GE(calls.handed.size(), 6);
+        for (int m = 0; m < 5; ++m)
+            EXPECT_EQ(calls.handed[m], dataOf(m)) << m;
+        EXPECT_EQ(calls.handed.last(), dataOf(current));
+        frame.reset();
+    }
 }
 
 TEST_F(MainWindow, ChoosingAMemoryFirstSendsWhatTheShownCurveHasPending)
@@ -487,6 +547,13 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
     const QStringList offset = windows.GetOffsetWnd()->GetTexts();
     ASSERT_EQ(offset.size(), 6);
     EXPECT_EQ(offset[0], QStringLiteral("Edit Position"));
+    // The curve editor's entries 24-36 have no line either: its tooltips, read-out caption and
+    // learning texts keep their defaults.
+    const QStringList editor = windows.GetTouchCurveEditWnd()->GetTexts();
+    ASSERT_EQ(editor.size(), 13);
+    EXPECT_EQ(editor[0], QStringLiteral("Edit Position"));
+    EXPECT_EQ(editor[10], QStringLiteral("Please play the QJX1 dynamically, from soft to loud."));
+    EXPECT_EQ(editor[12], QStringLiteral("Learning"));
     const QStringList select = windows.GetTouchCurveSelectWnd()->GetTexts();
     ASSERT_EQ(select.size(), 6);
     EXPECT_EQ(select[0], QStringLiteral("text 11")); // entry 14
@@ -501,7 +568,7 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
 namespace {
 
 // The preset button's menu copies one memory onto another in the instrument: only the target
-// changes, and the result message is shown.
+// changes, and the result shows in the skin's box over the dimmed window.
 TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
 {
     MakeSynchronisedFrame();
@@ -509,6 +576,12 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
     ASSERT_NE(before.memories[0].curveName, before.memories[3].curveName);
     QStringList boxes;
     const EdMessageBoxFunction previous = EdSetMessageBoxFunction([&](const QString& text) { boxes << text; });
+    bool dimmed = false;
+    onMessage = [&](CEdMessageDlg& box) {
+        messages << box.GetText();
+        dimmed = frame->findChild<CLightBoxDlg*>() != nullptr;
+        return int(QDialog::Accepted);
+    };
 
     std::unique_ptr<QMenu> menu(frame->GetFooterWnd()->CreateMemoryMenu(0));
     ASSERT_NE(menu, nullptr);
@@ -524,17 +597,6 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
     EXPECT_EQ(entries, (QStringList{"Save memory 1...", "Load into memory 1...", "Copy memory 1 to", "",
                                     "Back up all memories...", "Restore all memories..."}));
     ASSERT_NE(copyTo4, nullptr);
-    if (const QString dir = qEnvironmentVariable("TOVIN_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        // The menu as it opens over the footer, for people to look at.
-        menu->popup(frame->mapToGlobal(frame->GetFooterWnd()->geometry().topLeft() + QPoint(230, -150)));
-        QTest::qWait(50);
-        QImage shot = frame->grab().toImage();
-        QPainter painter(&shot);
-        painter.drawPixmap(frame->mapFromGlobal(menu->pos()), menu->grab());
-        painter.end();
-        shot.save(dir + QStringLiteral("/footer-memory-menu.png"));
-        menu->hide();
-    }
     copyTo4->trigger();
     EdSetMessageBoxFunction(previous);
 
@@ -551,7 +613,9 @@ TEST_F(MainWindow, PresetMenuCopiesOneMemoryOntoAnother)
                   before.memories[static_cast<std::size_t>(m)].offsets)
             << m;
     }
-    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(messages, QStringList{"Memory 4 restored and checked"});
+    EXPECT_TRUE(dimmed);
     EXPECT_EQ(frame->GetUserMemory(), before.currentMemory);
 }
 

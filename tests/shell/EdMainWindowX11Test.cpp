@@ -9,6 +9,7 @@
 #include "LightBoxDlg.h"
 #include "NeedsTool.h"
 #include "Qjx1VirtualInstrument.h"
+#include "ScratchDocuments.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +75,7 @@ protected:
     }
 
     Qjx1VirtualInstrument instrument;
+    ScratchDocuments documents;
     std::optional<CEdDocument> document;
     std::unique_ptr<CMainFrame> frame;
 };

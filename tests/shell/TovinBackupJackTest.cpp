@@ -104,7 +104,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     ASSERT_EQ(EdSaveMemoryFile(other, rotated), QString());
     const EditorRun restore = RunEditor(home, {QStringLiteral("--restore"), other});
     ASSERT_EQ(restore.exitCode, 0) << qPrintable(restore.out) << qPrintable(restore.err);
-    EXPECT_EQ(restore.out, QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked.\n"));
+    EXPECT_EQ(restore.out, QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked\n"));
 
     const QString again = home.filePath(QStringLiteral("again.syx"));
     ASSERT_EQ(RunEditor(home, {QStringLiteral("--backup"), again}).exitCode, 0);

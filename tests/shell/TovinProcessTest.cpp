@@ -296,7 +296,7 @@ TEST(TovinProgram, SimulatedBackupAndRestore)
     EXPECT_TRUE(run(QStringLiteral("--backup")).startsWith(QLatin1String("backup: memories 1-5 saved to ")));
     EXPECT_EQ(QFile(file).size(), 5 * 1465);
     EXPECT_EQ(run(QStringLiteral("--restore")),
-              QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked.\n"));
+              QStringLiteral("restore: Memories 1, 2, 3, 4, 5 restored and checked\n"));
     // Each run let go of the single instance: an editor starts after them.
     QProcess editor;
     editor.setProcessEnvironment(Environment(home));

@@ -3,8 +3,10 @@
 #include "EdArchive.h"
 #include "EdCurveFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -240,6 +242,8 @@ TEST_F(CurveLibrary, SaveWritesOnlyEditableEntries)
     CEdTouchCurveData curve;
     curve.SetName(QStringLiteral("Edited"));
     curve.SetPoint(30, 90);
+    // A memory's curve has no reserved value of its own; the file keeps the one it has.
+    curve.SetReserved(99);
 
     EXPECT_FALSE(library.Save(0, curve, false));
     EXPECT_FALSE(library.Save(1, curve, true)); // a user file in demo mode
@@ -250,7 +254,24 @@ TEST_F(CurveLibrary, SaveWritesOnlyEditableEntries)
     CEdTouchCurveData read;
     EdLoadCurve(user + QStringLiteral("/User_000.tcv"), read);
     EXPECT_TRUE(read.IsEqual(&curve));
+    EXPECT_EQ(read.GetReserved(), CEdTouchCurveData().GetReserved());
     EXPECT_TRUE(library.GetCurveAt(1)->IsEqual(&curve));
+
+    // Saving what the file holds leaves it alone; a change is written.
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    const auto modified = [&] { return QFileInfo(user + QStringLiteral("/User_000.tcv")).lastModified().toUTC(); };
+    {
+        QFile file(user + QStringLiteral("/User_000.tcv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(library.Save(1, curve, false));
+    EXPECT_EQ(modified(), longAgo);
+    curve.SetPoint(31, 91);
+    EXPECT_TRUE(library.Save(1, curve, false));
+    EXPECT_NE(modified(), longAgo);
+    EdLoadCurve(user + QStringLiteral("/User_000.tcv"), read);
+    EXPECT_EQ(read.GetPoint(31), 91);
 }
 
 } // namespace

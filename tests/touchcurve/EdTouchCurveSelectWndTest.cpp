@@ -36,7 +36,11 @@ public:
         sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), reconnectOnError});
         return !failSends;
     }
-    bool EnsureDeviceReady() override { return ready || demo; }
+    bool EnsureDeviceReady() override
+    {
+        ++ensureCalls;
+        return ready || demo;
+    }
     bool IsDeviceReady() const override { return ready; }
     bool IsDemoMode() const override { return demo; }
     void ShowScreen(int screen) override { screens.push_back(screen); }
@@ -54,6 +58,7 @@ public:
     bool failSends = false;
     int memory = 0;
     int menuButton = -1;
+    int ensureCalls = 0;
     std::vector<int> screens;
     std::vector<CEdSysExMessage> sent;
 };
@@ -544,7 +549,7 @@ TEST_F(SelectWnd, ReceivedCurveNotInTheLibraryGetsAUserFile)
     EXPECT_EQ(window->GetCount(), 9);
 }
 
-TEST_F(SelectWnd, ReturningFromTheEditorUpdatesTheTileButASwitchDoesNot)
+TEST_F(SelectWnd, ReturningFromTheEditorUpdatesTheUserTile)
 {
     WriteFactory(7);
     WriteUser(1);
@@ -556,18 +561,34 @@ TEST_F(SelectWnd, ReturningFromTheEditorUpdatesTheTileButASwitchDoesNot)
     EXPECT_EQ(ReadFile(UserPath(0)).GetPoint(50), 77);
     window->SetCurve(&curve, CEdTouchCurveSelectWnd::kShown);
     EXPECT_EQ(window->GetCurveAt(7)->GetPoint(50), 77);
+    EXPECT_EQ(window->GetCount(), 8);
+}
 
-    // Memory 1 holds factory curve 3, changed in the instrument's own way.
-    LoadFactory(other, 3);
-    other.SetPoint(20, 30);
-    frame->memory = 1;
-    window->SetCurve(&other, CEdTouchCurveSelectWnd::kMemorySwitched);
-    EXPECT_EQ(window->GetChoice(), 3);
-    EXPECT_EQ(window->GetChoice(0), 7);
-    EXPECT_EQ(window->GetCurveAt(3)->GetPoint(20), -1);
-    window->SetCurve(&other, CEdTouchCurveSelectWnd::kShown);
-    EXPECT_EQ(window->GetCurveAt(3)->GetPoint(20), 30);
-    EXPECT_EQ(ReadFile(factory.filePath(QStringLiteral("04_F.tcv"))).GetPoint(20), -1);
+// Memory 1 chose factory curve 3, and holds it changed (the instrument was never read since):
+// the factory tile keeps its curve and the memory's curve becomes a user entry, whichever way
+// the window is handed it.
+TEST_F(SelectWnd, AFixedEntryNeverTakesAnotherCurve)
+{
+    for (const int mode : {CEdTouchCurveSelectWnd::kMemorySwitched, CEdTouchCurveSelectWnd::kShown}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir fresh;
+        EdSetDocumentsFolderOverride(fresh.path());
+        WriteFactory(7);
+        LoadFactory(curve, 0);
+        Open();
+        const QByteArray factoryFile = Bytes(factory.filePath(QStringLiteral("04_F.tcv")));
+        LoadFactory(other, 3);
+        other.SetPoint(20, 30);
+        frame->memory = 1;
+        window->SetCurve(&other, mode);
+        EXPECT_EQ(window->GetCurveAt(3)->GetPoint(20), -1);
+        EXPECT_EQ(Bytes(factory.filePath(QStringLiteral("04_F.tcv"))), factoryFile);
+        EXPECT_EQ(window->GetChoice(), 7);
+        EXPECT_TRUE(window->GetCurveAt(7)->IsEqual(&other));
+        EXPECT_TRUE(ReadFile(CEdCurveLibrary::PathOf(*window->Library().GetEntry(7))).IsEqual(&other));
+        EXPECT_EQ(window->GetChoice(0), 0);
+        window.reset();
+    }
 }
 
 TEST_F(SelectWnd, ClickOnTheChosenUserTileRenamesAfterTheDelay)
@@ -819,6 +840,56 @@ TEST_F(SelectWnd, ClosingTheWindowStoresTheMemorysCurve)
     curve.SetPoint(90, 12);
     window.reset();
     EXPECT_EQ(ReadFile(UserPath(0)).GetPoint(90), 12);
+}
+
+// The window is handed only the shown memory's curve: a memory chosen while it is hidden
+// must not get the curve it still holds, neither when closing nor when leaving the editor.
+TEST_F(SelectWnd, EachCurveGoesIntoItsOwnMemorysEntry)
+{
+    WriteFactory(7);
+    WriteUser(2);
+    LoadFactory(curve, 0);
+    Open();
+    Click(7); // memory 0: U0
+    LoadFactory(other, 3);
+    frame->memory = 1;
+    window->SetCurve(&other, CEdTouchCurveSelectWnd::kMemorySwitched);
+    Click(8); // memory 1: U1
+    frame->memory = 0;
+    window->SetCurve(&curve, CEdTouchCurveSelectWnd::kMemorySwitched);
+    // Memory 1 is chosen on another screen: the window keeps memory 0's curve.
+    frame->memory = 1;
+    curve.SetPoint(90, 12);
+    window->SaveCurrentCurve();
+    window.reset();
+    EXPECT_EQ(ReadFile(UserPath(0)).GetPoint(90), 12);
+    EXPECT_TRUE(ReadFile(UserPath(1)).IsEqual(&other));
+    EXPECT_EQ(ReadFile(UserPath(1)).GetName(), UserName(1));
+}
+
+// A dump reaching the window while a name is typed: the instrument's curve wins, the typed
+// name is neither applied nor sent, and nothing asks for the instrument meanwhile.
+TEST_F(SelectWnd, AReceivedCurveDropsAnOpenRename)
+{
+    WriteFactory(7);
+    WriteUser(1);
+    LoadFactory(curve, 0);
+    Open();
+    Click(7);
+    Send();
+    frame->sent.clear();
+    window->OnRename();
+    window->GetRenameEdit()->setText(QStringLiteral("Typed"));
+    frame->ready = false;
+    frame->ensureCalls = 0;
+    LoadFactory(curve, 2);
+    window->SetCurve(&curve, CEdTouchCurveSelectWnd::kReceived);
+    EXPECT_EQ(frame->ensureCalls, 0);
+    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_EQ(window->GetChoice(), 2);
+    EXPECT_EQ(ReadFile(UserPath(0)).GetName(), UserName(0));
+    EXPECT_EQ(window->GetCurveAt(7)->GetName(), UserName(0));
+    EXPECT_TRUE(frame->sent.empty());
 }
 
 TEST_F(SelectWnd, SetTextsReplacesTooltipsAndMenuTexts)

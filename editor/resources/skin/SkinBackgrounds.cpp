@@ -100,6 +100,19 @@ QImage ConnectBackground()
     }));
 }
 
+QImage MessageBackground()
+{
+    return Opaque(Single(QSize(326, 120), [](QPainter& p, const QRectF& r) {
+        p.fillRect(r, Vertical(r, QColor(0xF7, 0xF7, 0xF7), QColor(0xE2, 0xE2, 0xE2)));
+        TitleBand(p, QRectF(0, 0, r.width(), 30));
+        p.setFont(Font(13, QFont::DemiBold));
+        p.setPen(Qt::white);
+        p.drawText(QRectF(12, 0, 104, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QJX Editor"));
+        p.fillRect(QRectF(110, 8, 1, 14), QColor(255, 255, 255, 50));
+        p.fillRect(QRectF(0, r.height() - 1, r.width(), 1), QColor(0xC4, 0xC4, 0xC4));
+    }));
+}
+
 QImage SyncBackground()
 {
     return Opaque(Single(QSize(318, 179), [](QPainter& p, const QRectF& r) {

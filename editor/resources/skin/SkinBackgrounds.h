@@ -8,6 +8,8 @@ namespace skin {
 QImage LearningCard();
 QImage AboutBackground();
 QImage ConnectBackground();
+// The box that reports what a command on the user memories did: drawn at the dialog's size.
+QImage MessageBackground();
 QImage SyncBackground();
 QImage OverlayBackground();
 } // namespace skin

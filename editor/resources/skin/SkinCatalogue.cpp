@@ -34,7 +34,7 @@ std::vector<Entry> Build()
     add(1020, {120, 30}, 4, "editor: back", [] { return ToolbarButton(Icon::Back); });
     add(1021, {120, 30}, 4, "reset", [] { return ToolbarButton(Icon::Reset); });
     add(1022, {120, 30}, 4, "editor: learn", [] { return ToolbarButton(Icon::Learn); });
-    add(1023, {120, 30}, 4, "spare: close", [] { return ToolbarButton(Icon::Close); });
+    add(1023, {120, 30}, 4, "message: close", [] { return ToolbarButton(Icon::Close); });
     add(1024, {120, 30}, 4, "spare: help", [] { return ToolbarButton(Icon::Help); });
     add(1025, {2, 30}, 1, "toolbar groove", [] { return ToolbarSeparator(); });
     add(1026, {2, 30}, 1, "toolbar fill, name bar", [] { return ToolbarFill(); });
@@ -69,6 +69,7 @@ std::vector<Entry> Build()
     add(1093, {2, 11}, 1, "about: progress", [] { return ProgressFill(); });
     add(1094, {2, 1}, 1, "about: progress track", [] { return ProgressRest(); });
     add(1095, {320, 200}, 1, "about: background", [] { return AboutBackground(); });
+    add(1096, {326, 120}, 1, "message: background", [] { return MessageBackground(); });
     add(1097, {320, 248}, 1, "connect: background", [] { return ConnectBackground(); });
     add(1098, {318, 179}, 1, "sync: background", [] { return SyncBackground(); });
     add(1099, {48, 48}, 1, "overlay: background", [] { return OverlayBackground(); });
