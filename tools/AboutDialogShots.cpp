@@ -7,7 +7,7 @@
 
 #include "AboutDlg.h"
 #include "EdAboutHost.h"
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdDeviceLink.h"
 #include "EdDocument.h"
 #include "EdHeadlessLinkUi.h"

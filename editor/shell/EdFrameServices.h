@@ -1,6 +1,7 @@
 #pragma once
 
-#include "EdSysExMessage.h"
+#include "EdDeviceAccess.h"
+#include "EdScreens.h"
 
 #include <QWidget>
 
@@ -8,13 +9,10 @@ class CEdMemoryCommands;
 
 // What the main frame offers to the windows it hosts. A window reaches it through
 // EdGetParentFrame and never sends to the instrument any other way.
-class IEdFrameServices : public IEdSysExSender
+class IEdFrameServices : public IEdDeviceAccess
 {
 public:
-    // Demo, or connected and ready after trying to get there; an edit happens only on true.
-    virtual bool EnsureDeviceReady() = 0;
-    virtual bool IsDeviceReady() const = 0;
-    virtual bool IsDemoMode() const = 0;
+    // EdScreen::TouchCurveSelect ... EdScreen::TouchCurveEdit.
     virtual void ShowScreen(int screen) = 0;
     virtual int GetScreen() const = 0;
     virtual int GetUserMemory() const = 0;

@@ -2,7 +2,7 @@
 
 #include "AboutDlg.h"
 #include "EdConnectDlg.h"
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
 #include "EdFooterWnd.h"

@@ -36,7 +36,12 @@ public:
     static inline const QString kDemoTitle = QStringLiteral("[DEMO] QJX Editor");
     static inline const QString kNotConnectedTitle = QStringLiteral("QJX Editor - not connected");
 
-    enum Screen { TouchCurveSelect = 0, Offset = 1, MidiSetting = 2, TouchCurveEdit = 3 };
+    enum Screen {
+        TouchCurveSelect = EdScreen::TouchCurveSelect,
+        Offset = EdScreen::Offset,
+        MidiSetting = EdScreen::MidiSetting,
+        TouchCurveEdit = EdScreen::TouchCurveEdit
+    };
 
     // Loads the text table, starts the MIDI library, opens the instrument's ports and creates
     // the document's user memories. The document outlives the frame.

@@ -1,6 +1,6 @@
 #include "EdMemoryCommands.h"
 
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdDeviceLink.h"
 #include "EdDocument.h"
 #include "EdLinkRestoreHost.h"

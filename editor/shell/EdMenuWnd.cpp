@@ -8,7 +8,6 @@
 #include <QPaintEvent>
 
 namespace {
-constexpr int kCurveEditorScreen = 3;
 
 CEdImgButton* MakeButton(QWidget* parent, int control, unsigned image)
 {
@@ -104,7 +103,7 @@ void CEdMenuWnd::OnScreenButton(int screen)
 void CEdMenuWnd::NextScreen()
 {
     IEdFrameServices* frame = EdGetParentFrame(this);
-    if (!frame || frame->GetScreen() == kCurveEditorScreen)
+    if (!frame || frame->GetScreen() == EdScreen::TouchCurveEdit)
         return;
     const int screen = frame->GetScreen();
     HighlightScreen(screen);
@@ -114,7 +113,7 @@ void CEdMenuWnd::NextScreen()
 void CEdMenuWnd::PreviousScreen()
 {
     IEdFrameServices* frame = EdGetParentFrame(this);
-    if (!frame || frame->GetScreen() == kCurveEditorScreen)
+    if (!frame || frame->GetScreen() == EdScreen::TouchCurveEdit)
         return;
     const int screen = frame->GetScreen();
     HighlightScreen(screen);

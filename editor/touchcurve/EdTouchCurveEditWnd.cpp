@@ -926,7 +926,7 @@ void CEdTouchCurveEditWnd::OnClose()
 {
     BeginCommand(true);
     if (IEdFrameServices* frame = EdGetParentFrame(this))
-        frame->ShowScreen(0);
+        frame->ShowScreen(EdScreen::TouchCurveSelect);
 }
 
 void CEdTouchCurveEditWnd::OnReset()

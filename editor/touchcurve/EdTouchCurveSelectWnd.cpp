@@ -624,7 +624,7 @@ void CEdTouchCurveSelectWnd::mouseDoubleClickEvent(QMouseEvent* event)
         if (IsRenaming())
             EndRename();
         if (IEdFrameServices* frame = Frame())
-            frame->ShowScreen(3);
+            frame->ShowScreen(EdScreen::TouchCurveEdit);
     }
 }
 
@@ -874,7 +874,7 @@ void CEdTouchCurveSelectWnd::OnEdit()
     if (!IsEditable(GetChoice()))
         return;
     if (IEdFrameServices* frame = Frame())
-        frame->ShowScreen(3);
+        frame->ShowScreen(EdScreen::TouchCurveEdit);
 }
 
 void CEdTouchCurveSelectWnd::OnDelete()

@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 
 #include "3PMemDC.h"
 #include "EdAboutHost.h"

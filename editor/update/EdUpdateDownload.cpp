@@ -1,6 +1,6 @@
 #include "EdUpdateDownload.h"
 
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdUpdateInfo.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 
 #include <QTemporaryDir>
 

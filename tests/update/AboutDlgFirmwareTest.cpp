@@ -5,7 +5,7 @@
 // is ticked by hand; only the playback runs in real time.
 #include "AboutDlg.h"
 #include "EdAboutHost.h"
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdDeviceLink.h"
 #include "EdDocument.h"
 #include "EdFirmwareUpdate.h"

@@ -1,6 +1,6 @@
 #include "AboutDlg.h"
 #include "EdAboutHost.h"
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdImgButton.h"
 #include "EdMessageBox.h"
 #include "EdUpdateDownload.h"

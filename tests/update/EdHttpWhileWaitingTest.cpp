@@ -1,4 +1,4 @@
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "EdUpdateDownload.h"
 #include "EdUpdateState.h"
 #include "FakeVersionProvider.h"

@@ -1,5 +1,5 @@
 #include "EdUpdateDownload.h"
-#include "EdCurveFiles.h"
+#include "EdAppFolders.h"
 #include "FileSizeLimit.h"
 #include "UpdateServerFixture.h"
 

@@ -13,7 +13,7 @@ struct CEdSysExMessage
     bool operator==(const CEdSysExMessage&) const = default;
 };
 
-// The one send path to the instrument. The main frame implements it; tests record into it.
+// The one send path to the instrument. The device link implements it; tests record into it.
 class IEdSysExSender
 {
 public:
