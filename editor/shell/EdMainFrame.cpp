@@ -1,8 +1,8 @@
 #include "EdMainFrame.h"
 
 #include "AboutDlg.h"
-#include "EdConnectDlg.h"
 #include "EdAppFolders.h"
+#include "EdConnectDlg.h"
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
 #include "EdFooterWnd.h"

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
 [[noreturn]] void Fail(const QString& what, const QString& path)
 {
@@ -26,7 +25,6 @@ bool IsIn(QChar c, const char* set)
     return false;
 }
 } // namespace
-
 
 QStringList EdListCurveFiles(const QString& folder)
 {
