@@ -38,7 +38,7 @@ public:
     QString GetDriverVersion() const override { return QStringLiteral("6.1"); }
 };
 
-class ShotHost : public IEdAboutHost
+class ShotHost : public IEdAboutHost, public IEdInstrumentInfo
 {
 public:
     explicit ShotHost(EdUpdateServers servers = {}) : state(versions, std::move(servers))
@@ -47,6 +47,7 @@ public:
     }
 
     CEdUpdateState& UpdateState() override { return state; }
+    IEdInstrumentInfo& Instrument() override { return *this; }
     QString GetFirmwareVersion() const override { return QStringLiteral("1.04"); }
     QString GetCheckSum() const override { return QStringLiteral("1A2B"); }
     bool GetCheckUpdate() const override { return true; }

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 
-CEdDeviceLink::CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject* parent)
-    : QObject(parent), m_document(document), m_ui(ui), m_session(*this), m_decoder(*this, &document)
+CEdDeviceLink::CEdDeviceLink(CEdDocument& document, IEdLinkDialogs& dialogs, QObject* parent)
+    : QObject(parent), m_document(document), m_dialogs(dialogs), m_session(*this), m_decoder(*this, &document)
 {
     m_inputTarget = {&CEdDeviceLink::PostMidiIn, this};
     m_aliveTimer.setInterval(kWatchMs);
@@ -52,7 +52,29 @@ void CEdDeviceLink::ShowConnectDialog()
     // A goodbye that finds the instrument gone asks nobody anything.
     if (m_shutDown)
         return;
-    RunOutsideInput(m_connectDialogQueued, [this] { m_ui.ShowConnectDialog(); });
+    RunOutsideInput(m_connectDialogQueued, [this] { m_dialogs.ShowConnectDialog(); });
+}
+
+void CEdDeviceLink::QueueConnectDialog()
+{
+    if (m_shutDown || m_connectDialogPosted)
+        return;
+    m_connectDialogPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_connectDialogPosted = false;
+            // Reconnected meanwhile (the edit's own EnsureDeviceReady, the watch): nothing to ask.
+            if (!m_shutDown && !IsConnected())
+                m_dialogs.ShowConnectDialog();
+        },
+        Qt::QueuedConnection);
+}
+
+void CEdDeviceLink::EnterDemoMode()
+{
+    m_session.EnterDemoMode();
+    emit DemoModeEntered();
 }
 
 void CEdDeviceLink::StartSynchronisation()
@@ -68,7 +90,7 @@ void CEdDeviceLink::StartSynchronisation()
         if (!IsConnected() || m_synchronising)
             return;
         m_synchronising = true;
-        m_ui.RunInitDialog();
+        m_dialogs.RunInitDialog();
         m_synchronising = false;
         if (!IsSynchronised())
             ForgetFailedSynchronisation();
@@ -121,12 +143,12 @@ void CEdDeviceLink::Watch()
         // instrument under the same names is opened afresh then.
         m_session.SetConnected(false);
         m_session.SetDeviceReady(false);
-        m_ui.OnDeviceStateChanged();
+        emit DeviceStateChanged();
         return;
     }
     // A synchronisation that lost its instrument ends first; a later look connects afresh.
     if (!m_synchronising && m_session.FindDevicePorts())
-        m_ui.OnDeviceAppeared();
+        emit DeviceAppeared();
 }
 
 int CEdDeviceLink::PostMidiIn(void* link, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
@@ -178,7 +200,7 @@ void CEdDeviceLink::OnMidiInShort(std::uint32_t packed)
 {
     // Note-on and note-off on any channel; the window layer knows which screen listens.
     if ((packed & 0xE0) == 0x80)
-        m_ui.OnDeviceNote(packed);
+        emit DeviceNote(packed);
 }
 
 void CEdDeviceLink::Later(std::function<void()> report)
@@ -188,7 +210,7 @@ void CEdDeviceLink::Later(std::function<void()> report)
 
 void CEdDeviceLink::OnUserMemorySelected(int memory)
 {
-    Later([this, memory] { m_ui.OnUserMemorySelectedByDevice(memory); });
+    Later([this, memory] { emit UserMemorySelectedByDevice(memory); });
 }
 
 void CEdDeviceLink::OnFirmwareVersion(const QString& version)
@@ -209,8 +231,8 @@ void CEdDeviceLink::OnCheckSum(const QString& checkSum)
             m_decoder.ForgetDump();
         m_firmwareUpdateAvailable = false;
         Later([this] {
-            m_ui.OnFirmwareChanged();
-            m_ui.OnDeviceStateChanged();
+            emit FirmwareChanged();
+            emit DeviceStateChanged();
         });
     }
     m_lastConfirmedFirmwareVersion = m_reportedFirmwareVersion;
@@ -221,16 +243,16 @@ void CEdDeviceLink::OnAutoPowerOff(int index)
     m_autoPowerOff = index;
     m_powerOffSinceSync = true;
     if (BecomeReadyIfInStep())
-        Later([this, index] { m_ui.OnAutoPowerOffReported(index); });
+        Later([this, index] { emit AutoPowerOffReported(index); });
     else
-        Later([this] { m_ui.OnDeviceStateChanged(); });
+        Later([this] { emit DeviceStateChanged(); });
 }
 
 void CEdDeviceLink::OnDumpEnd()
 {
     // The report came before the end: the dump's end is what completes the picture.
     if (m_powerOffSinceSync && BecomeReadyIfInStep())
-        Later([this, index = m_autoPowerOff] { m_ui.OnAutoPowerOffReported(index); });
+        Later([this, index = m_autoPowerOff] { emit AutoPowerOffReported(index); });
 }
 
 bool CEdDeviceLink::BecomeReadyIfInStep()
@@ -247,26 +269,26 @@ void CEdDeviceLink::ForgetFailedSynchronisation()
     m_session.SetDeviceReady(false);
     m_decoder.ForgetDump();
     m_powerOffSinceSync = false;
-    m_ui.OnDeviceStateChanged();
+    emit DeviceStateChanged();
 }
 
 void CEdDeviceLink::OnDumpStartedByInstrument()
 {
     m_session.SetDeviceReady(false);
     Later([this] {
-        m_ui.OnDumpStartedByInstrument();
+        emit DumpStartedByInstrument();
         StartSynchronisation();
     });
 }
 
 void CEdDeviceLink::OnDumpCurveStored(int memory)
 {
-    Later([this, memory] { m_ui.OnDumpCurveStored(memory); });
+    Later([this, memory] { emit DumpCurveStored(memory); });
 }
 
 void CEdDeviceLink::OnDumpMemoryStored(int memory)
 {
-    Later([this, memory] { m_ui.OnDumpMemoryStored(memory); });
+    Later([this, memory] { emit DumpMemoryStored(memory); });
 }
 
 void CEdDeviceLink::OnFirmwareUpdateNotified()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "EdDeviceAccess.h"
 #include "EdDeviceSession.h"
 #include "EdDialogHosts.h"
+#include "EdInstrumentInfo.h"
 #include "EdProtocolEvents.h"
 #include "EdSysExDecoder.h"
 
@@ -18,48 +20,30 @@
 
 class CEdDocument;
 
-// What the link asks of the window layer. The link never calls these from inside the decoder:
-// reports arrive once the message that caused them is fully handled, and the modal dialogs are
-// started from the event loop when the request came up during input handling.
-class IEdDeviceLinkUi
+// The two modal dialogs the link needs; everything else it reports through its signals. The
+// link never starts them from inside the decoder or from inside a send: a request that comes up
+// there is run from the event loop.
+class IEdLinkDialogs
 {
 public:
-    virtual ~IEdDeviceLinkUi() = default;
+    virtual ~IEdLinkDialogs() = default;
     // Modal; the connect dialog's Sync comes back through EnsureDeviceReady.
     virtual void ShowConnectDialog() = 0;
     // Modal synchronisation dialog over the link (IEdSyncHost).
     virtual void RunInitDialog() = 0;
-
-    // 10/30: the player chose a memory on the instrument.
-    virtual void OnUserMemorySelectedByDevice(int memory) = 0;
-    // 10/37 made the instrument ready: the current memory goes back to it.
-    virtual void OnAutoPowerOffReported(int index) = 0;
-    // 23/01 from a ready instrument: a synchronisation follows.
-    virtual void OnDumpStartedByInstrument() = 0;
-    virtual void OnDumpCurveStored(int memory) = 0;
-    virtual void OnDumpMemoryStored(int memory) = 0;
-    // Readiness, connection or firmware state changed without a report of its own.
-    virtual void OnDeviceStateChanged() = 0;
-    // The instrument's ports showed up while not connected: connect and synchronise as the
-    // connect dialog's Sync does (closing that dialog when it shows).
-    virtual void OnDeviceAppeared() = 0;
-    // The user chose to work without the instrument.
-    virtual void OnDemoModeEntered() {}
-    // The instrument now runs another firmware than when it was last read.
-    virtual void OnFirmwareChanged() {}
-    // Note-on or note-off from the instrument, packed as the library posts it.
-    virtual void OnDeviceNote(std::uint32_t packed) = 0;
 };
 
 // The connection to the instrument below the window: the session, the SysEx decoder, the MIDI
-// input the library posts, the synchronisation's bookkeeping and the shutdown. QtCore only; GUI
-// thread only.
+// input the library posts, the synchronisation's bookkeeping and the shutdown. What it learns it
+// reports through its signals, each once the message that caused it is wholly handled. QtCore
+// only; GUI thread only.
 class CEdDeviceLink : public QObject,
                       public IEdDeviceSessionHost,
                       public IEdProtocolEvents,
                       public IEdSyncHost,
                       public IEdConnectHost,
-                      public IEdSysExSender
+                      public IEdInstrumentInfo,
+                      public IEdDeviceAccess
 {
     Q_OBJECT
 
@@ -68,7 +52,7 @@ public:
     // while not connected, for the instrument's ports to appear.
     static constexpr int kWatchMs = 1000;
 
-    CEdDeviceLink(CEdDocument& document, IEdDeviceLinkUi& ui, QObject* parent = nullptr);
+    CEdDeviceLink(CEdDocument& document, IEdLinkDialogs& dialogs, QObject* parent = nullptr);
     ~CEdDeviceLink() override;
 
     // Library context and the instrument's ports.
@@ -81,17 +65,16 @@ public:
     const CEdDeviceSession& Session() const { return m_session; }
     const CEdSysExDecoder& Decoder() const { return m_decoder; }
 
-    bool EnsureDeviceReady() { return m_session.EnsureDeviceReady(); }
+    bool EnsureDeviceReady() override { return m_session.EnsureDeviceReady(); }
     bool IsConnected() const override { return m_session.IsConnected(); }
     bool IsDeviceReady() const override { return m_session.IsDeviceReady(); }
-    bool IsDemoMode() const { return m_session.IsDemoMode(); }
-    void EnterDemoMode() override
-    {
-        m_session.EnterDemoMode();
-        m_ui.OnDemoModeEntered();
-    }
+    bool IsDemoMode() const override { return m_session.IsDemoMode(); }
+    void EnterDemoMode() override;
 
+    // Now, unless input is being handled (then from the event loop).
     void ShowConnectDialog() override;
+    // From the event loop, once: what asked for it finishes first.
+    void QueueConnectDialog() override;
     void StartSynchronisation() override;
     const tagTESSARINETARGET* GetInputTarget() const override { return &m_inputTarget; }
 
@@ -104,12 +87,12 @@ public:
     // SysEx messages the library lost or cut since the current synchronisation started.
     std::uint32_t GetSysExLossSinceSync() const;
 
-    bool IsFirmwareUpdateDone() const { return m_firmwareUpdateDone; }
-    void SetFirmwareUpdateDone(bool done) { m_firmwareUpdateDone = done; }
+    bool IsFirmwareUpdateDone() const override { return m_firmwareUpdateDone; }
+    void SetFirmwareUpdateDone(bool done) override { m_firmwareUpdateDone = done; }
     bool IsFirmwareUpdateAvailable() const { return m_firmwareUpdateAvailable; }
     void SetFirmwareUpdateAvailable(bool available) { m_firmwareUpdateAvailable = available; }
-    QString GetFirmwareVersion() const { return m_lastConfirmedFirmwareVersion; }
-    QString GetCheckSum() const { return m_checkSum; }
+    QString GetFirmwareVersion() const override { return m_lastConfirmedFirmwareVersion; }
+    QString GetCheckSum() const override { return m_checkSum; }
     int GetAutoPowerOff() const { return m_autoPowerOff; }
     void SetAutoPowerOff(int index) { m_autoPowerOff = index; }
 
@@ -125,6 +108,28 @@ public:
     // One look at the MIDI system, as the timer takes it every kWatchMs.
     void Watch();
     bool IsSynchronising() const { return m_synchronising; }
+
+signals:
+    // 10/30: the player chose a memory on the instrument.
+    void UserMemorySelectedByDevice(int memory);
+    // 10/37 made the instrument ready: the current memory goes back to it.
+    void AutoPowerOffReported(int index);
+    // 23/01 from a ready instrument: a synchronisation follows.
+    void DumpStartedByInstrument();
+    // Block 3 of `memory` stored its curve; block 6 its offsets and MIDI settings.
+    void DumpCurveStored(int memory);
+    void DumpMemoryStored(int memory);
+    // Readiness, connection or firmware state changed without a report of its own.
+    void DeviceStateChanged();
+    // The instrument's ports showed up while not connected: connect and synchronise as the
+    // connect dialog's Sync does (closing that dialog when it shows).
+    void DeviceAppeared();
+    // The user chose to work without the instrument.
+    void DemoModeEntered();
+    // The instrument now runs another firmware than when it was last read.
+    void FirmwareChanged();
+    // Note-on or note-off from the instrument, packed as the library posts it.
+    void DeviceNote(quint32 packed);
 
 protected:
     bool event(QEvent* event) override;
@@ -157,7 +162,7 @@ private:
     void ForgetFailedSynchronisation();
 
     CEdDocument& m_document;
-    IEdDeviceLinkUi& m_ui;
+    IEdLinkDialogs& m_dialogs;
     tagTESSARINETARGET m_inputTarget{};
     CEdDeviceSession m_session;
     CEdSysExDecoder m_decoder;
@@ -168,6 +173,7 @@ private:
     std::vector<std::function<void()>> m_reports;
     int m_handlingInput = 0;
     bool m_connectDialogQueued = false;
+    bool m_connectDialogPosted = false;
     bool m_syncQueued = false;
     bool m_synchronising = false;
     bool m_shutDown = false;

@@ -159,9 +159,10 @@ bool CEdDeviceSession::SendSysEx(const std::uint8_t* data, int length, bool reco
     if (tsrMidiOutLongMsg(data, static_cast<std::uint32_t>(length)) == TESSARINEERR_NO_ERROR)
         return true;
     if (reconnectOnError) {
+        // The edit that sent finishes on what it holds; the dialog comes after it.
         m_connected = false;
         m_deviceReady = false;
-        m_host.ShowConnectDialog();
+        m_host.QueueConnectDialog();
     }
     return false;
 }

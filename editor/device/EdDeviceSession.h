@@ -13,7 +13,10 @@ class IEdDeviceSessionHost
 {
 public:
     virtual ~IEdDeviceSessionHost() = default;
+    // At once: the start of an operation that needs the instrument asks for it.
     virtual void ShowConnectDialog() = 0;
+    // Once the operation that found the instrument gone has finished.
+    virtual void QueueConnectDialog() = 0;
     virtual void StartSynchronisation() = 0;
     virtual const tagTESSARINETARGET* GetInputTarget() const = 0;
 };

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "EdInstrumentInfo.h"
+
 #include <CTessarineEventManager.h>
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-// What the firmware update asks of the main frame.
-class IEdFirmwareHost
-{
-public:
-    virtual ~IEdFirmwareHost() = default;
-    // May show the connect dialog; false when the instrument is not ready.
-    virtual bool EnsureDeviceReady() = 0;
-    // Set by the instrument's 23/7D: it refused the update.
-    virtual bool IsFirmwareUpdateDone() const = 0;
-    virtual void SetFirmwareUpdateDone(bool done) = 0;
-};
 
 // The instrument's firmware update without the window: it owns the event manager the update file
 // is loaded into, plays it through the library's sequencer and keeps the firmware row's status

@@ -5,6 +5,16 @@
 #include <QEventLoop>
 #include <QTimer>
 
+void CEdHeadlessLinkUi::SetLink(CEdDeviceLink* link)
+{
+    QObject::disconnect(m_memoryReports);
+    m_link = link;
+    if (link) {
+        m_memoryReports = QObject::connect(link, &CEdDeviceLink::UserMemorySelectedByDevice,
+                                           [this](int memory) { m_currentMemory = memory; });
+    }
+}
+
 void CEdHeadlessLinkUi::RunInitDialog()
 {
     if (!m_link)

@@ -40,6 +40,7 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     setWindowTitle(kTitle);
     setFixedSize(kWidth, kHeight);
 
+    ConnectLinkSignals();
     m_link.Start();
     if (m_document.GetUserMemoryCount() == 0)
         m_document.CreateUserMemories();
@@ -173,13 +174,7 @@ void CEdMainFrame::ShowAboutDialog()
 
 bool CEdMainFrame::CheckForUpdates()
 {
-    return m_updates.CheckForUpdates(GetFirmwareVersion());
-}
-
-void CEdMainFrame::OnFirmwareChanged()
-{
-    // An update offered for the firmware that was there is no longer known to apply.
-    m_updates.SetFirmwareUpdateAvailable(false);
+    return m_updates.CheckForUpdates(m_link.GetFirmwareVersion());
 }
 
 void CEdMainFrame::SelectPreviousCurve()
@@ -234,31 +229,6 @@ void CEdMainFrame::DriveMemorySelection(int memory, bool fromDevice)
         footer->SelectMemory(memory, fromDevice);
 }
 
-bool CEdMainFrame::EnsureDeviceReady()
-{
-    return m_link.EnsureDeviceReady();
-}
-
-bool CEdMainFrame::ConnectIfPresent()
-{
-    return m_link.Session().ConnectIfPresent();
-}
-
-bool CEdMainFrame::FindDevicePorts()
-{
-    return m_link.Session().FindDevicePorts();
-}
-
-bool CEdMainFrame::FindPortsByName(const QString& name)
-{
-    return m_link.Session().FindPortsByName(name);
-}
-
-bool CEdMainFrame::OpenDevicePorts()
-{
-    return m_link.Session().OpenDevicePorts();
-}
-
 void CEdMainFrame::ShowConnectDialog()
 {
     UpdateTitle();
@@ -282,11 +252,6 @@ void CEdMainFrame::OnDeviceAppeared()
         EnsureDeviceReady();
 }
 
-void CEdMainFrame::StartSynchronisation()
-{
-    m_link.StartSynchronisation();
-}
-
 void CEdMainFrame::RunInitDialog()
 {
     CEdInitDlg dialog(m_link, this);
@@ -294,31 +259,6 @@ void CEdMainFrame::RunInitDialog()
         dialog.SetTexts(m_textTable.Texts(EdTextBlock::kSyncDialog, CEdInitDlg::DefaultTexts()));
     connect(&dialog, &CEdInitDlg::ResultShown, this, [this, &dialog] { emit SynchronisationResultShown(&dialog); });
     EdRunModalOverLightBox(this, dialog);
-}
-
-bool CEdMainFrame::SendReconnectRequest()
-{
-    return m_link.Session().SendReconnectRequest();
-}
-
-bool CEdMainFrame::SendSyncRequest()
-{
-    return m_link.SendSyncRequest();
-}
-
-bool CEdMainFrame::SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError)
-{
-    return m_link.SendSysEx(bytes, length, reconnectOnError);
-}
-
-bool CEdMainFrame::SendExitRequest()
-{
-    return m_link.Session().SendExitRequest();
-}
-
-void CEdMainFrame::EnterDemoMode()
-{
-    m_link.EnterDemoMode();
 }
 
 void CEdMainFrame::OnDemoModeEntered()
@@ -329,18 +269,29 @@ void CEdMainFrame::OnDemoModeEntered()
     UpdateTitle();
 }
 
-void CEdMainFrame::DeleteDemoFolder()
-{
-    EdRemoveDemoFolder();
-}
-
 void CEdMainFrame::SetNoteReceiver(int screen, NoteReceiver receiver)
 {
     if (screen >= 0 && screen < static_cast<int>(m_noteReceivers.size()))
         m_noteReceivers[static_cast<std::size_t>(screen)] = std::move(receiver);
 }
 
-void CEdMainFrame::OnMidiInShort(std::uint32_t packed)
+void CEdMainFrame::ConnectLinkSignals()
+{
+    connect(&m_link, &CEdDeviceLink::UserMemorySelectedByDevice, this, &CEdMainFrame::OnUserMemorySelectedByDevice);
+    connect(&m_link, &CEdDeviceLink::AutoPowerOffReported, this, &CEdMainFrame::OnAutoPowerOffReported);
+    connect(&m_link, &CEdDeviceLink::DumpStartedByInstrument, this, &CEdMainFrame::OnDumpStartedByInstrument);
+    connect(&m_link, &CEdDeviceLink::DumpCurveStored, this, &CEdMainFrame::OnDumpCurveStored);
+    connect(&m_link, &CEdDeviceLink::DumpMemoryStored, this,
+            [this](int memory) { m_windows.TakeReceivedMemory(m_document.GetUserMemoryAt(memory)); });
+    connect(&m_link, &CEdDeviceLink::DeviceStateChanged, this, &CEdMainFrame::OnDeviceStateChanged);
+    connect(&m_link, &CEdDeviceLink::DeviceAppeared, this, &CEdMainFrame::OnDeviceAppeared);
+    connect(&m_link, &CEdDeviceLink::DemoModeEntered, this, &CEdMainFrame::OnDemoModeEntered);
+    // An update offered for the firmware that was there is no longer known to apply.
+    connect(&m_link, &CEdDeviceLink::FirmwareChanged, this, [this] { m_updates.SetFirmwareUpdateAvailable(false); });
+    connect(&m_link, &CEdDeviceLink::DeviceNote, this, &CEdMainFrame::OnDeviceNote);
+}
+
+void CEdMainFrame::OnDeviceNote(std::uint32_t packed)
 {
     // Note-on and note-off on any channel, for the screen that listens to notes.
     if ((packed & 0xE0) != 0x80)
@@ -357,7 +308,7 @@ void CEdMainFrame::OnUserMemorySelectedByDevice(int memory)
     DriveMemorySelection(memory, true);
 }
 
-void CEdMainFrame::OnAutoPowerOffReported(int)
+void CEdMainFrame::OnAutoPowerOffReported()
 {
     UpdateTitle();
     DriveMemorySelection(m_userMemory, true);
@@ -378,11 +329,6 @@ void CEdMainFrame::OnDumpCurveStored(int memory)
     m_windows.TakeReceivedCurve(m_currentUserMemory);
 }
 
-void CEdMainFrame::OnDumpMemoryStored(int memory)
-{
-    m_windows.TakeReceivedMemory(m_document.GetUserMemoryAt(memory));
-}
-
 void CEdMainFrame::OnDeviceStateChanged()
 {
     UpdateTitle();
@@ -392,10 +338,10 @@ void CEdMainFrame::OnDeviceStateChanged()
 
 void CEdMainFrame::UpdateTitle()
 {
-    if (IsDemoMode())
+    if (m_link.IsDemoMode())
         setWindowTitle(m_titles.value(0));
     else
-        setWindowTitle(IsConnected() ? kTitle : m_titles.value(1));
+        setWindowTitle(m_link.IsConnected() ? kTitle : m_titles.value(1));
 }
 
 void CEdMainFrame::paintEvent(QPaintEvent*)
@@ -445,8 +391,8 @@ void CEdMainFrame::SaveOnExit()
         EdMessageBox(QStringLiteral("The window position and the update setting were not saved: %1").arg(error));
     m_windows.Destroy();
     m_link.Shutdown();
-    if (IsDemoMode())
-        DeleteDemoFolder();
+    if (m_link.IsDemoMode())
+        EdRemoveDemoFolder();
 }
 
 CMainFrame::CMainFrame(CEdDocument& document, QWidget* parent) : CEdMainFrame(document, parent)

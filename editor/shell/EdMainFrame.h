@@ -24,8 +24,9 @@ class QKeyEvent;
 
 // The editor's main window and hub: it owns the device link, the text table and the current
 // screen and user memory, and every window reaches the instrument through its operations. The
-// connection's behaviour lives in the link; the frame runs its dialogs and routes its reports.
-class CEdMainFrame : public QMainWindow, public IEdDeviceLinkUi, public IEdFrameServices, public IEdAboutHost
+// connection's behaviour lives in the link (DeviceLink()); the frame runs the link's two dialogs
+// and acts on the link's signals for the screens and the title.
+class CEdMainFrame : public QMainWindow, public IEdLinkDialogs, public IEdFrameServices, public IEdAboutHost
 {
     Q_OBJECT
 
@@ -66,43 +67,30 @@ public:
     CEdUpdateState& UpdateState() override { return m_updates; }
     CEdMemoryCommands* MemoryCommands() override { return &m_memoryCommands; }
     void ExecuteCommand(int command) override;
-    bool EnsureDeviceReady() override;
-    virtual bool ConnectIfPresent();
-    virtual bool FindDevicePorts();
-    virtual bool FindPortsByName(const QString& name);
-    virtual bool OpenDevicePorts();
     void ShowConnectDialog() override;
-    virtual void StartSynchronisation();
     void RunInitDialog() override;
-    virtual bool SendReconnectRequest();
-    virtual bool SendSyncRequest();
-    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override;
-    virtual bool SendExitRequest();
+    // What the hosted windows use of the instrument; the link answers.
+    bool EnsureDeviceReady() override { return m_link.EnsureDeviceReady(); }
+    bool IsDeviceReady() const override { return m_link.IsDeviceReady(); }
+    bool IsDemoMode() const override { return m_link.IsDemoMode(); }
+    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
+    {
+        return m_link.SendSysEx(bytes, length, reconnectOnError);
+    }
 
     int GetScreen() const override { return m_screen; }
     int GetUserMemory() const override { return m_userMemory; }
     CEdUserMemory* GetCurrentUserMemory() const { return m_currentUserMemory; }
     bool GetCheckUpdate() const override { return m_checkUpdate; }
     void SetCheckUpdate(bool check) override { m_checkUpdate = check; }
-    bool IsConnected() const override { return m_link.IsConnected(); }
-    bool IsDeviceReady() const override { return m_link.IsDeviceReady(); }
-    void SetDeviceReady(bool ready) { m_link.Session().SetDeviceReady(ready); }
-    int GetSyncState() const { return m_link.GetSyncState(); }
-    void ResetSyncState() { m_link.ResetSyncState(); }
-    bool IsFirmwareUpdateDone() const override { return m_link.IsFirmwareUpdateDone(); }
-    void SetFirmwareUpdateDone(bool done) override { m_link.SetFirmwareUpdateDone(done); }
+    IEdInstrumentInfo& Instrument() override { return m_link; }
     bool IsFirmwareUpdateAvailable() const { return m_updates.IsFirmwareUpdateAvailable(); }
-    bool IsVersionReceived() const { return m_link.Session().IsVersionReceived(); }
-    QString GetFirmwareVersion() const override { return m_link.GetFirmwareVersion(); }
-    QString GetCheckSum() const override { return m_link.GetCheckSum(); }
     void SetAutoPowerOff(int index) override { m_link.SetAutoPowerOff(index); }
     int GetAutoPowerOff() const override { return m_link.GetAutoPowerOff(); }
     bool ShowMenuButton(bool show) override;
-    bool IsDemoMode() const override { return m_link.IsDemoMode(); }
-    virtual void EnterDemoMode();
-    virtual void DeleteDemoFolder();
 
     CEdDeviceLink& DeviceLink() { return m_link; }
+    const CEdDeviceLink& DeviceLink() const { return m_link; }
 
     const CEdFrameWindows& Windows() const { return m_windows; }
     CEdMenuWnd* GetMenuWnd() const { return m_windows.GetMenuWnd(); }
@@ -114,8 +102,6 @@ public:
     // Where notes go on each screen (the curve editor learns, the offset window selects keys).
     using NoteReceiver = std::function<void(std::uint32_t packed)>;
     void SetNoteReceiver(int screen, NoteReceiver receiver);
-
-    const tagTESSARINETARGET* GetInputTarget() const { return m_link.GetInputTarget(); }
 
     // Runs action once the window has been painted for the first time (or after
     // kFirstPaintGraceMs, for a window that is never exposed), so the user sees the window
@@ -136,20 +122,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Reports of the device link, each once its message is fully handled.
-    void OnUserMemorySelectedByDevice(int memory) override;
-    void OnAutoPowerOffReported(int index) override;
-    void OnDumpStartedByInstrument() override;
-    void OnDumpCurveStored(int memory) override;
-    void OnDumpMemoryStored(int memory) override;
-    void OnDeviceStateChanged() override;
-    void OnDeviceAppeared() override;
-    void OnDemoModeEntered() override;
-    void OnFirmwareChanged() override;
-    void OnDeviceNote(std::uint32_t packed) override { OnMidiInShort(packed); }
-
 private:
-    void OnMidiInShort(std::uint32_t packed);
+    // What the frame does with the device link's signals.
+    void ConnectLinkSignals();
+    void OnUserMemorySelectedByDevice(int memory);
+    void OnAutoPowerOffReported();
+    void OnDumpStartedByInstrument();
+    void OnDumpCurveStored(int memory);
+    void OnDeviceStateChanged();
+    void OnDeviceAppeared();
+    void OnDemoModeEntered();
+    void OnDeviceNote(std::uint32_t packed);
     // The footer's memory selection: makes the memory current and tells the instrument.
     void DriveMemorySelection(int memory, bool fromDevice);
     void SaveOnExit();

@@ -144,15 +144,16 @@ bool CTovinApp::InitInstance()
 
     // After the window is on the screen: synchronise, or ask for the instrument.
     m_frame->RunAfterFirstPaint([this] {
-        if (m_frame->IsConnected())
-            m_frame->StartSynchronisation();
+        CEdDeviceLink& link = m_frame->DeviceLink();
+        if (link.IsConnected())
+            link.StartSynchronisation();
         else
             m_frame->ShowConnectDialog();
         // A screenshot run does what a user does after "Failed": tries again, a few times.
-        for (int retry = 0; retry < 2 && !m_line.screenshotPath.isEmpty() && !m_synchronised && m_frame->IsConnected();
+        for (int retry = 0; retry < 2 && !m_line.screenshotPath.isEmpty() && !m_synchronised && link.IsConnected();
              ++retry) {
             m_screenshotSaved = false;
-            m_frame->StartSynchronisation();
+            link.StartSynchronisation();
         }
         if (!m_line.screenshotFolder.isEmpty() && m_synchronised &&
             !EdSaveScreenTour(*m_frame, m_line.screenshotFolder))

@@ -85,7 +85,7 @@ CAboutDlg::CAboutDlg(IEdAboutHost& host, QWidget* parent)
         updates.SetUpdateCheckDone(true);
     }
     if (updates.IsFirmwareUpdateAvailable())
-        m_firmware = std::make_unique<CEdFirmwareUpdate>(m_host);
+        m_firmware = std::make_unique<CEdFirmwareUpdate>(m_host.Instrument());
 }
 
 CAboutDlg::~CAboutDlg()
@@ -235,7 +235,7 @@ QString CAboutDlg::GetStatus(int row) const
 
 QString CAboutDlg::GetCheckSumLine() const
 {
-    return QStringLiteral("Check Sum %1").arg(m_host.GetCheckSum());
+    return QStringLiteral("Check Sum %1").arg(m_host.Instrument().GetCheckSum());
 }
 
 bool CAboutDlg::IsAnyUpdateStarted() const
@@ -499,7 +499,7 @@ void CAboutDlg::paintEvent(QPaintEvent* event)
     const int w = width();
     const int percentage = GetFirmwarePercentage();
     DrawRow(p, QRect(0, 0, w, kRowHeight), QStringLiteral("Editor"), m_editorVersion, m_editorStatus, -1);
-    DrawRow(p, QRect(0, kRowHeight, w, kRowHeight), QStringLiteral("QJX1"), m_host.GetFirmwareVersion(),
+    DrawRow(p, QRect(0, kRowHeight, w, kRowHeight), QStringLiteral("QJX1"), m_host.Instrument().GetFirmwareVersion(),
             m_firmwareStatus, percentage);
     DrawRow(p, QRect(0, 2 * kRowHeight, w, kRowHeight), QStringLiteral("Driver"), m_driverVersion, m_driverStatus, -1);
     if (percentage >= 0)

@@ -18,7 +18,7 @@ namespace {
 
 // The window layer as the frame is to the link: an instrument that appears is connected and
 // synchronised; the synchronisation waits for the whole dump, or fails once the instrument went.
-struct ReplugUi : IEdDeviceLinkUi
+struct ReplugUi : IEdLinkDialogs
 {
     CEdDeviceLink* link = nullptr;
     int wentAway = 0;
@@ -34,18 +34,15 @@ struct ReplugUi : IEdDeviceLinkUi
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ++(link->IsSynchronised() ? complete : failed);
     }
-    void OnUserMemorySelectedByDevice(int) override {}
-    void OnAutoPowerOffReported(int) override {}
-    void OnDumpStartedByInstrument() override {}
-    void OnDumpCurveStored(int) override {}
-    void OnDumpMemoryStored(int) override {}
-    void OnDeviceStateChanged() override
+    void Attach(CEdDeviceLink* newLink)
     {
-        if (!link->IsConnected())
-            ++wentAway;
+        link = newLink;
+        QObject::connect(link, &CEdDeviceLink::DeviceStateChanged, [this] {
+            if (!link->IsConnected())
+                ++wentAway;
+        });
+        QObject::connect(link, &CEdDeviceLink::DeviceAppeared, [this] { link->EnsureDeviceReady(); });
     }
-    void OnDeviceAppeared() override { link->EnsureDeviceReady(); }
-    void OnDeviceNote(std::uint32_t) override {}
 };
 
 class Sim
@@ -101,7 +98,7 @@ TEST(DeviceLinkOnJack, EveryReplugIsNoticedAndFollowedByOneCompleteSynchronisati
     ReplugUi ui;
     {
         CEdDeviceLink link(document, ui);
-        ui.link = &link;
+        ui.Attach(&link);
         link.Start();
         ASSERT_TRUE(link.IsConnected());
         link.StartSynchronisation();

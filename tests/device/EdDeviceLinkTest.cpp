@@ -20,7 +20,7 @@ namespace {
 
 // The window layer as the link sees it: records what it is told and when, and runs its
 // "dialogs" as nested event loops, as modal dialogs do.
-struct FakeUi : IEdDeviceLinkUi
+struct FakeUi : IEdLinkDialogs
 {
     CEdDeviceLink* link = nullptr;
     std::vector<std::string> lines;
@@ -52,29 +52,44 @@ struct FakeUi : IEdDeviceLinkUi
                    std::count(lines.begin(), lines.end(), "state") > states;
         });
     }
-    void OnUserMemorySelectedByDevice(int memory) override
+    void OnUserMemorySelectedByDevice(int memory)
     {
         lines.push_back("selected " + std::to_string(memory));
         if (onMemorySelected)
             onMemorySelected(memory);
     }
-    void OnAutoPowerOffReported(int index) override { lines.push_back("power off " + std::to_string(index)); }
-    void OnDumpStartedByInstrument() override { lines.push_back("instrument dump"); }
-    void OnDumpCurveStored(int memory) override
+    void OnAutoPowerOffReported(int index) { lines.push_back("power off " + std::to_string(index)); }
+    void OnDumpStartedByInstrument() { lines.push_back("instrument dump"); }
+    void OnDumpCurveStored(int memory)
     {
         lines.push_back("curve " + std::to_string(memory));
         if (onCurveStored)
             onCurveStored(memory);
     }
-    void OnDumpMemoryStored(int memory) override { lines.push_back("stored " + std::to_string(memory)); }
-    void OnDeviceStateChanged() override { lines.push_back("state"); }
-    void OnDeviceAppeared() override
+    void OnDumpMemoryStored(int memory) { lines.push_back("stored " + std::to_string(memory)); }
+    void OnDeviceStateChanged() { lines.push_back("state"); }
+    void OnDeviceAppeared()
     {
         lines.push_back("appeared");
         // What the connect dialog's Sync does.
         link->EnsureDeviceReady();
     }
-    void OnDeviceNote(std::uint32_t packed) override { lines.push_back("note " + std::to_string(packed & 0xFFFFFF)); }
+    void OnDeviceNote(std::uint32_t packed) { lines.push_back("note " + std::to_string(packed & 0xFFFFFF)); }
+
+    // Listens to the link's reports as the frame does.
+    void Attach(CEdDeviceLink* newLink)
+    {
+        link = newLink;
+        QObject::connect(link, &CEdDeviceLink::UserMemorySelectedByDevice,
+                         [this](int m) { OnUserMemorySelectedByDevice(m); });
+        QObject::connect(link, &CEdDeviceLink::AutoPowerOffReported, [this](int i) { OnAutoPowerOffReported(i); });
+        QObject::connect(link, &CEdDeviceLink::DumpStartedByInstrument, [this] { OnDumpStartedByInstrument(); });
+        QObject::connect(link, &CEdDeviceLink::DumpCurveStored, [this](int m) { OnDumpCurveStored(m); });
+        QObject::connect(link, &CEdDeviceLink::DumpMemoryStored, [this](int m) { OnDumpMemoryStored(m); });
+        QObject::connect(link, &CEdDeviceLink::DeviceStateChanged, [this] { OnDeviceStateChanged(); });
+        QObject::connect(link, &CEdDeviceLink::DeviceAppeared, [this] { OnDeviceAppeared(); });
+        QObject::connect(link, &CEdDeviceLink::DeviceNote, [this](quint32 packed) { OnDeviceNote(packed); });
+    }
 
     // Processes events until the condition holds; false after five seconds.
     static bool RunLoopUntil(const std::function<bool()>& condition)
@@ -114,7 +129,7 @@ protected:
     void StartLink()
     {
         link = std::make_unique<CEdDeviceLink>(document, ui);
-        ui.link = link.get();
+        ui.Attach(link.get());
         link->Start();
     }
 
@@ -392,7 +407,7 @@ TEST_F(DeviceLink, QuickPlugAndUnplugEndsConnectedWithOneSynchronisationAtATime)
     Qjx1VirtualInstrument instrument;
     CountingUi counting;
     link = std::make_unique<CEdDeviceLink>(document, counting);
-    counting.link = link.get();
+    counting.Attach(link.get());
     link->Start();
     link->StartSynchronisation();
     for (int i = 0; i < 10; ++i) {

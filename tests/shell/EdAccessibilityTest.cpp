@@ -50,7 +50,7 @@ protected:
         frame = std::make_unique<CMainFrame>(*document);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->StartSynchronisation();
+        frame->DeviceLink().StartSynchronisation();
         ASSERT_TRUE(frame->IsDeviceReady());
         instrument.Device().WaitIdle();
         // Active again after the synchronisation dialog, so that keys and the focus are its.

@@ -8,6 +8,8 @@
 #include "EdImgButton.h"
 #include "EdInitDlg.h"
 #include "EdSkinResources.h"
+#include "EdTouchCurveEditWnd.h"
+#include "EdTouchCurveGraph.h"
 #include "LightBoxDlg.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
@@ -89,15 +91,15 @@ TEST_F(MainFrame, FullSynchronisationFillsAllFiveMemories)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    ASSERT_TRUE(frame->IsConnected());
+    ASSERT_TRUE(frame->DeviceLink().IsConnected());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("QJX Editor"));
     EXPECT_EQ(frame->size(), QSize(640, 480));
 
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     EXPECT_EQ(script.syncRuns, 1);
     EXPECT_EQ(script.syncResults, QStringList{QStringLiteral("Complete")});
     EXPECT_TRUE(frame->IsDeviceReady());
-    EXPECT_EQ(frame->GetSyncState(), 0);
+    EXPECT_EQ(frame->DeviceLink().GetSyncState(), 0);
 
     const Qjx1State state = instrument.Device().GetState();
     for (int m = 0; m < 5; ++m) {
@@ -112,8 +114,8 @@ TEST_F(MainFrame, FullSynchronisationFillsAllFiveMemories)
         EXPECT_EQ(memory->GetMidiSettingData()->GetLeftPedalCC(), sim.leftPedalCC);
     }
     EXPECT_EQ(frame->GetUserMemory(), state.currentMemory);
-    EXPECT_EQ(frame->GetFirmwareVersion(), QStringLiteral("1.04"));
-    EXPECT_EQ(frame->GetCheckSum(), QStringLiteral("3A7C"));
+    EXPECT_EQ(frame->DeviceLink().GetFirmwareVersion(), QStringLiteral("1.04"));
+    EXPECT_EQ(frame->DeviceLink().GetCheckSum(), QStringLiteral("3A7C"));
     EXPECT_EQ(frame->GetAutoPowerOff(), state.autoPowerOff);
 
     // The request went out first, and the instrument heard its current memory back.
@@ -140,12 +142,12 @@ TEST_F(MainFrame, DumpThatStopsFailsAtItsDeadline)
         int failedAt = -1;
         script.onSync = [&](CEdInitDlg& dialog) {
             dialog.show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetSyncState() == c.syncState; }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->DeviceLink().GetSyncState() == c.syncState; }));
             failedAt = TickUntilResult(dialog);
             return int(QDialog::Accepted);
         };
         MakeFrame();
-        frame->StartSynchronisation();
+        frame->DeviceLink().StartSynchronisation();
         // Ticks count from 1; the deadline is (state + 2) seconds of elapsed time from tick 1.
         EXPECT_EQ(failedAt, c.syncState + 4) << c.stopAt;
         EXPECT_EQ(script.syncResults.last(), QStringLiteral("Failed"));
@@ -172,7 +174,7 @@ TEST_F(MainFrame, NoAnswerFailsAtTheFourthTickAndClosesAtTheSeventh)
         return dialog.result();
     };
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     EXPECT_EQ(failedAt, 4);
     EXPECT_EQ(closedAt, 7);
 }
@@ -189,7 +191,8 @@ TEST_F(MainFrame, LateAutoPowerOffTurnsFailedIntoComplete)
     QStringList shown;
     script.onSync = [&](CEdInitDlg& dialog) {
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->GetSyncState() == CEdSysExDecoder::kSyncComplete; }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return frame->DeviceLink().GetSyncState() == CEdSysExDecoder::kSyncComplete; }));
         EXPECT_EQ(TickUntilResult(dialog), 41);
         shown.append(dialog.GetStatusText());
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsDeviceReady(); }));
@@ -198,7 +201,7 @@ TEST_F(MainFrame, LateAutoPowerOffTurnsFailedIntoComplete)
         return int(QDialog::Accepted);
     };
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Failed"), QStringLiteral("Complete")}));
 }
 
@@ -206,7 +209,7 @@ TEST_F(MainFrame, DataChangeOnTheInstrumentStartsANewSynchronisation)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     ASSERT_TRUE(frame->IsDeviceReady());
 
     Qjx1State changed = instrument.Device().GetState();
@@ -223,7 +226,7 @@ TEST_F(MainFrame, MemoryChosenOnTheInstrumentBecomesCurrentAndIsEchoed)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     instrument.Device().WaitIdle();
     instrument.Device().SelectMemoryOnPanel(4);
     QTRY_COMPARE(frame->GetUserMemory(), 4);
@@ -241,7 +244,7 @@ TEST_F(MainFrame, DemoModeSendsNothing)
         return dialog.result();
     };
     MakeFrame();
-    ASSERT_FALSE(frame->IsConnected());
+    ASSERT_FALSE(frame->DeviceLink().IsConnected());
     frame->show();
     frame->ShowConnectDialog();
     EXPECT_EQ(script.connectRuns, 1);
@@ -269,7 +272,7 @@ TEST_F(MainFrame, ConnectDialogClickCancelsAndSyncRetries)
     MakeFrame();
     frame->ShowConnectDialog();
     EXPECT_EQ(script.connectRuns, 2); // Sync without an instrument shows the dialog again
-    EXPECT_FALSE(frame->IsConnected());
+    EXPECT_FALSE(frame->DeviceLink().IsConnected());
 }
 
 TEST_F(MainFrame, BusyPortsOfTwoInstruments)
@@ -295,9 +298,9 @@ TEST_F(MainFrame, BusyPortsOfTwoInstruments)
         if (c.secondInBusy)
             second.Output().RefuseOpen(CTessarineVirtualPort::kAlways);
         MakeFrame();
-        EXPECT_EQ(frame->IsConnected(), c.connected);
+        EXPECT_EQ(frame->DeviceLink().IsConnected(), c.connected);
         if (c.connected) {
-            ASSERT_TRUE(frame->SendSyncRequest());
+            ASSERT_TRUE(frame->DeviceLink().SendSyncRequest());
             first.Device().WaitIdle();
             second.Device().WaitIdle();
             EXPECT_EQ(first.Device().Log().size(), c.answeringInstrument == 0 ? 1u : 0u);
@@ -312,10 +315,10 @@ TEST_F(MainFrame, GenericUsbMidiPortsAreFoundThroughTheFirstInputsName)
     // Only ports called "USB-MIDI": found by the fallback name, opened by input port 0's name.
     Qjx1VirtualInstrument instrument("USB-MIDI");
     MakeFrame();
-    EXPECT_TRUE(frame->FindDevicePorts());
-    EXPECT_FALSE(frame->FindPortsByName(QStringLiteral("ZELVO USB MIDI")));
-    ASSERT_TRUE(frame->IsConnected());
-    frame->StartSynchronisation();
+    EXPECT_TRUE(frame->DeviceLink().Session().FindDevicePorts());
+    EXPECT_FALSE(frame->DeviceLink().Session().FindPortsByName(QStringLiteral("ZELVO USB MIDI")));
+    ASSERT_TRUE(frame->DeviceLink().IsConnected());
+    frame->DeviceLink().StartSynchronisation();
     EXPECT_EQ(script.syncResults, QStringList{QStringLiteral("Complete")});
 }
 
@@ -323,41 +326,75 @@ TEST_F(MainFrame, FailedSendDropsToNotConnected)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     ASSERT_TRUE(frame->IsDeviceReady());
     instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
 
     const auto message = Hex("F0 40 7F 10 06 01 30 01 F7");
     EXPECT_FALSE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), false));
-    EXPECT_TRUE(frame->IsConnected()); // without reconnect the failure is ignored
+    EXPECT_TRUE(frame->DeviceLink().IsConnected()); // without reconnect the failure is ignored
     EXPECT_EQ(script.connectRuns, 0);
     EXPECT_FALSE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), true));
-    EXPECT_FALSE(frame->IsConnected());
+    EXPECT_FALSE(frame->DeviceLink().IsConnected());
     EXPECT_FALSE(frame->IsDeviceReady());
+    // The dialog comes once what sent has finished, once for two failures.
+    EXPECT_FALSE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), true));
+    EXPECT_EQ(script.connectRuns, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(script.connectRuns, 1);
+}
+
+TEST_F(MainFrame, ASendThatFailsInAClickOnTheCurveAsksForTheInstrumentOnceTheEditIsDone)
+{
+    Qjx1VirtualInstrument instrument;
+    MakeFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->DeviceLink().StartSynchronisation();
+    ASSERT_TRUE(frame->IsDeviceReady());
+    frame->ShowScreen(CEdMainFrame::TouchCurveEdit);
+    auto* editor = frame->findChild<CEdTouchCurveEditWnd*>();
+    ASSERT_NE(editor, nullptr);
+    QWidget* graph = editor->GetGraph();
+    const CEdTouchCurveData::Table before = editor->GetData()->Points();
+    CEdTouchCurveData::Table atDialog{};
+    script.onConnect = [&](CEdConnectDlg&) {
+        atDialog = editor->GetData()->Points();
+        return int(QDialog::Rejected);
+    };
+
+    instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
+    QTest::mouseClick(graph, Qt::LeftButton, {}, graph->rect().center());
+    EXPECT_EQ(script.connectRuns, 0) << "never in the middle of the click";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.connectRuns, 1);
+    // The point the click made is in the curve, and was there when the dialog asked.
+    EXPECT_NE(editor->GetData()->Points(), before);
+    EXPECT_EQ(atDialog, editor->GetData()->Points());
+    EXPECT_FALSE(frame->DeviceLink().IsConnected());
 }
 
 TEST_F(MainFrame, UnpluggedInstrumentShowsTheConnectDialogOnTheNextAction)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     instrument.Unplug();
     EXPECT_FALSE(frame->EnsureDeviceReady());
     EXPECT_EQ(script.connectRuns, 1);
-    EXPECT_FALSE(frame->IsConnected());
+    EXPECT_FALSE(frame->DeviceLink().IsConnected());
 
     // Plugged in again, the next action reconnects and synchronises.
     instrument.Plug();
     EXPECT_TRUE(frame->EnsureDeviceReady());
-    EXPECT_TRUE(frame->IsConnected());
+    EXPECT_TRUE(frame->DeviceLink().IsConnected());
 }
 
 TEST_F(MainFrame, NotesGoToTheScreenThatListens)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     std::vector<std::uint32_t> offsetNotes, editorNotes;
     frame->SetNoteReceiver(CEdMainFrame::Offset, [&](std::uint32_t n) { offsetNotes.push_back(n); });
     frame->SetNoteReceiver(CEdMainFrame::TouchCurveEdit, [&](std::uint32_t n) { editorNotes.push_back(n); });
@@ -384,7 +421,7 @@ TEST_F(MainFrame, InstrumentPluggedInWhileTheConnectDialogShowsClosesItAndSynchr
     Qjx1VirtualInstrument instrument;
     instrument.Unplug();
     MakeFrame();
-    ASSERT_FALSE(frame->IsConnected());
+    ASSERT_FALSE(frame->DeviceLink().IsConnected());
     script.onConnect = [&](CEdConnectDlg& dialog) {
         EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kNotConnectedTitle);
         instrument.Plug();
@@ -403,12 +440,12 @@ TEST_F(MainFrame, UnplugWhileConnectedIsShownWithinASecondAndAHalf)
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     ASSERT_TRUE(frame->IsDeviceReady());
     QElapsedTimer clock;
     clock.start();
     instrument.Unplug();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame->IsConnected(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->DeviceLink().IsConnected(), 1500);
     EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kNotConnectedTitle);
     EXPECT_EQ(script.connectRuns, 0) << "the dialog waits for the next action";
 }
@@ -421,7 +458,7 @@ TEST_F(MainFrame, InformationButtonAndCtrlIOpenTheAboutDialogWithTheInstrumentsV
 {
     Qjx1VirtualInstrument instrument;
     MakeFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     ASSERT_TRUE(frame->IsDeviceReady());
     int aboutRuns = 0;
     EdSetModalRunner([&](QDialog& dialog) {

@@ -155,7 +155,7 @@ protected:
         frame = std::make_unique<CMainFrame>(*document);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        frame->StartSynchronisation();
+        frame->DeviceLink().StartSynchronisation();
         ASSERT_TRUE(frame->IsDeviceReady());
         instrument.Device().WaitIdle();
         calls = {};

@@ -84,7 +84,7 @@ TEST_F(MainWindowX11, RealKeysCycleScreensAndChooseMemories)
 {
     EdSetModalRunner([](QDialog& dialog) { return dialog.exec(); });
     ShowFrame();
-    frame->StartSynchronisation();
+    frame->DeviceLink().StartSynchronisation();
     ASSERT_TRUE(frame->IsDeviceReady());
 
     const struct

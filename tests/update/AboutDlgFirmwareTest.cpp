@@ -73,12 +73,13 @@ bool WaitForPlaybackEnd()
 }
 
 // The main frame's side: the update results, and the instrument through the device link.
-class LinkAboutHost : public IEdAboutHost
+class LinkAboutHost : public IEdAboutHost, public IEdInstrumentInfo
 {
 public:
     LinkAboutHost(CEdDeviceLink& link, EdUpdateServers servers) : state(versions, std::move(servers)), m_link(link) {}
 
     CEdUpdateState& UpdateState() override { return state; }
+    IEdInstrumentInfo& Instrument() override { return *this; }
     QString GetFirmwareVersion() const override { return m_link.GetFirmwareVersion(); }
     QString GetCheckSum() const override { return m_link.GetCheckSum(); }
     bool GetCheckUpdate() const override { return checkUpdate; }

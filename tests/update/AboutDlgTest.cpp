@@ -15,12 +15,13 @@
 
 namespace {
 
-class FakeAboutHost : public IEdAboutHost
+class FakeAboutHost : public IEdAboutHost, public IEdInstrumentInfo
 {
 public:
     explicit FakeAboutHost(EdUpdateServers servers) : state(versions, std::move(servers)) {}
 
     CEdUpdateState& UpdateState() override { return state; }
+    IEdInstrumentInfo& Instrument() override { return *this; }
     QString GetFirmwareVersion() const override { return firmware; }
     QString GetCheckSum() const override { return checkSum; }
     bool GetCheckUpdate() const override { return checkUpdate; }
