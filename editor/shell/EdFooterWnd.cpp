@@ -6,7 +6,7 @@
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPower.h"
-#include "EdMemoryCommands.h"
+#include "EdMemoryBackupMenu.h"
 
 #include <QLinearGradient>
 #include <QMenu>
@@ -207,7 +207,7 @@ void CEdFooterWnd::resizeEvent(QResizeEvent*)
 QMenu* CEdFooterWnd::CreateMemoryMenu(int memory)
 {
     IEdFrameServices* frame = EdGetParentFrame(this);
-    CEdMemoryCommands* commands = frame ? frame->MemoryCommands() : nullptr;
+    CEdMemoryBackupMenu* commands = frame ? frame->MemoryBackupMenu() : nullptr;
     if (!commands)
         return nullptr;
     auto* menu = new QMenu(this);

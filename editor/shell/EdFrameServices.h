@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class CEdMemoryCommands;
+class CEdMemoryBackupMenu;
 
 // What the main frame offers to the windows it hosts. A window reaches it through
 // EdGetParentFrame and never sends to the instrument any other way.
@@ -34,7 +34,7 @@ public:
     // Shows or hides the menu's Previous button; false when there is no menu.
     virtual bool ShowMenuButton(bool /*show*/) { return false; }
     // Back up, restore, save, load and copy user memories; null when the host has none.
-    virtual CEdMemoryCommands* MemoryCommands() { return nullptr; }
+    virtual CEdMemoryBackupMenu* MemoryBackupMenu() { return nullptr; }
     // Runs one of the frame's commands (EdFrameCommands.h), as its key would.
     virtual void ExecuteCommand(int /*command*/) {}
 };

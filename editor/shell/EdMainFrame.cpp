@@ -35,7 +35,7 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     m_textTableLoaded = LoadTextTable();
     if (m_textTableLoaded) {
         m_titles = m_textTable.Texts(EdTextBlock::kWindowTitles, m_titles);
-        m_memoryCommands.SetTexts(m_textTable.Texts(EdTextBlock::kMemoryResults, CEdMemoryCommands::DefaultTexts()));
+        m_memoryMenu.SetTexts(m_textTable.Texts(EdTextBlock::kMemoryResults, CEdMemoryBackupMenu::DefaultTexts()));
     }
     setWindowTitle(kTitle);
     setFixedSize(kWidth, kHeight);

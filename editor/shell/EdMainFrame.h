@@ -4,7 +4,7 @@
 #include "EdDeviceLink.h"
 #include "EdFrameServices.h"
 #include "EdFrameWindows.h"
-#include "EdMemoryCommands.h"
+#include "EdMemoryBackupMenu.h"
 #include "EdTextTable.h"
 #include "EdUpdateState.h"
 #include "EdVersionProvider.h"
@@ -65,7 +65,7 @@ public:
     // The three update checks, their results kept for the About dialog.
     bool CheckForUpdates() override;
     CEdUpdateState& UpdateState() override { return m_updates; }
-    CEdMemoryCommands* MemoryCommands() override { return &m_memoryCommands; }
+    CEdMemoryBackupMenu* MemoryBackupMenu() override { return &m_memoryMenu; }
     void ExecuteCommand(int command) override;
     void ShowConnectDialog() override;
     void RunInitDialog() override;
@@ -146,7 +146,7 @@ private:
     // The title in demo mode and while not connected; "QJX Editor" otherwise.
     QStringList m_titles{kDemoTitle, kNotConnectedTitle};
     CEdDeviceLink m_link;
-    CEdMemoryCommands m_memoryCommands{m_link, m_document, this};
+    CEdMemoryBackupMenu m_memoryMenu{m_link, m_document, this};
     CEdSystemVersionProvider m_versions;
     CEdUpdateState m_updates{m_versions, EdUpdateServers::FromConfiguration()};
     QPointer<QDialog> m_connectDialog;

@@ -3,7 +3,7 @@
 #include "EdFooterWnd.h"
 #include "EdImgButton.h"
 #include "EdMainFrame.h"
-#include "EdMemoryCommands.h"
+#include "EdMemoryBackupMenu.h"
 #include "EdMemoryRestore.h"
 #include "EdMenuWnd.h"
 #include "EdMessageDlg.h"
@@ -97,7 +97,7 @@ bool EdSaveScreenTour(CEdMainFrame& frame, const QString& folder)
             saved = SaveImage(shot, dir.filePath(EdMemoryMenuShotName())) && saved;
         }
     }
-    if (CEdMemoryCommands* commands = frame.MemoryCommands()) {
+    if (CEdMemoryBackupMenu* commands = frame.MemoryBackupMenu()) {
         CEdRestoreResult copied;
         copied.memories = {frame.GetUserMemory()};
         const auto box = commands->MakeResultBox(copied);

@@ -4,7 +4,7 @@
 #include "EdInitDlg.h"
 #include "EdLibraryDialogs.h"
 #include "EdMainFrame.h"
-#include "EdMemoryCommand.h"
+#include "EdMemoryBackupCommandLine.h"
 #include "EdMessageBox.h"
 #include "EdScreenshot.h"
 #include "EdScreenshotTour.h"
@@ -48,8 +48,8 @@ int RunMemoryCommand(const CTovinCommandLine& line, const TovinSimulatorStarter&
     std::shared_ptr<void> simulated;
     if (line.simulate)
         simulated = startSimulator();
-    const int code =
-        EdRunMemoryCommand(*line.memoryBackup ? EdMemoryCommand::Backup : EdMemoryCommand::Restore, line.memoryFile);
+    const int code = EdRunMemoryBackupCommand(
+        *line.memoryBackup ? EdMemoryBackupCommand::Backup : EdMemoryBackupCommand::Restore, line.memoryFile);
     simulated.reset();
     guard->Release();
     return code;

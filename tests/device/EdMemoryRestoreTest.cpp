@@ -7,7 +7,7 @@
 #include "EdDocument.h"
 #include "EdHeadlessLinkUi.h"
 #include "EdLinkRestoreHost.h"
-#include "EdMemoryCommand.h"
+#include "EdMemoryBackupCommandLine.h"
 #include "EdMemoryFile.h"
 #include "EdMessageBox.h"
 #include "MemoryFixtures.h"
@@ -324,10 +324,10 @@ TEST_F(MemoryRestoreOnInstrument, CommandRefusesADamagedFileBeforeSendingAnythin
     damaged[4].messages.back().bytes[7] = 0x7F; // one corrupted byte, in the last message
     ASSERT_EQ(EdSaveMemoryFile(bad, damaged), QString());
 
-    EXPECT_EQ(EdRunMemoryCommand(EdMemoryCommand::Restore, bad), 1);
+    EXPECT_EQ(EdRunMemoryBackupCommand(EdMemoryBackupCommand::Restore, bad), 1);
     // The backup run after it is the marker: everything the instrument received came from it.
     const QString backup = folder.filePath(QStringLiteral("backup.syx"));
-    EXPECT_EQ(EdRunMemoryCommand(EdMemoryCommand::Backup, backup), 0);
+    EXPECT_EQ(EdRunMemoryBackupCommand(EdMemoryBackupCommand::Backup, backup), 0);
     instrument.Device().WaitIdle();
     std::vector<Qjx1Bytes> received;
     for (const auto& entry : instrument.Device().Log())
@@ -335,7 +335,7 @@ TEST_F(MemoryRestoreOnInstrument, CommandRefusesADamagedFileBeforeSendingAnythin
     EXPECT_EQ(received, (std::vector<Qjx1Bytes>{Hex("F0 40 7F 00 06 01 00 F7"), Hex("F0 40 7F 31 06 01 03 F7")}));
     EXPECT_EQ(instrument.Device().GetState().memories, OtherContents().memories);
 
-    EXPECT_EQ(EdRunMemoryCommand(EdMemoryCommand::Restore, good), 0);
+    EXPECT_EQ(EdRunMemoryBackupCommand(EdMemoryBackupCommand::Restore, good), 0);
     const Qjx1State after = instrument.Device().GetState();
     const CEdMemoryFile file = EdLoadMemoryFile(good);
     ASSERT_TRUE(file.IsValid());

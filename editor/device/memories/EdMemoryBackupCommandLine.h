@@ -6,7 +6,7 @@
 // connect, synchronise, then write the file or restore it, and print one line (the result on
 // standard output, a failure on standard error). A file to restore is read and checked before
 // the instrument is looked for, so a refused file sends nothing.
-enum class EdMemoryCommand { Backup, Restore };
+enum class EdMemoryBackupCommand { Backup, Restore };
 
 // The exit code: 0 done, 1 failed.
-int EdRunMemoryCommand(EdMemoryCommand command, const QString& path);
+int EdRunMemoryBackupCommand(EdMemoryBackupCommand command, const QString& path);

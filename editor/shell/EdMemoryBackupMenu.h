@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EdMemoryBackup.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,18 +11,17 @@
 class CEdDeviceLink;
 class CEdDocument;
 class CEdMessageDlg;
-struct CEdRestoreResult;
 class QWidget;
 
-// The footer's memory menu: back up, restore, save, load and copy user memories, with the file
-// choosers starting in Documents/QJX Editor/Backups and one message with the result.
-class CEdMemoryCommands
+// The footer's memory menu over CEdMemoryBackup: the file choosers starting in
+// Documents/QJX Editor/Backups, the instrument made ready, and one result box.
+class CEdMemoryBackupMenu
 {
 public:
     // Asks for a file to write (true) or read (false), starting at `folder`; empty when cancelled.
     using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& folder)>;
 
-    CEdMemoryCommands(CEdDeviceLink& link, CEdDocument& document, QWidget* window);
+    CEdMemoryBackupMenu(CEdDeviceLink& link, CEdDocument& document, QWidget* window);
 
     // The result texts (EdRestoreResultText.h's order), then the result box's heading and the
     // name of its close button; a null text keeps the default.
@@ -47,7 +48,7 @@ private:
     void ReportResult(const CEdRestoreResult& result) const;
 
     CEdDeviceLink& m_link;
-    CEdDocument& m_document;
+    CEdMemoryBackup m_backup;
     QWidget* m_window;
     QStringList m_texts = DefaultTexts();
 };

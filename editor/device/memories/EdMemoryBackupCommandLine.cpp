@@ -1,10 +1,9 @@
-#include "EdMemoryCommand.h"
+#include "EdMemoryBackupCommandLine.h"
 
 #include "EdDeviceLink.h"
 #include "EdDocument.h"
 #include "EdHeadlessLinkUi.h"
-#include "EdLinkRestoreHost.h"
-#include "EdMemoryFile.h"
+#include "EdMemoryBackup.h"
 
 #include <QFileInfo>
 
@@ -25,11 +24,11 @@ int Done(const QString& line)
 }
 } // namespace
 
-int EdRunMemoryCommand(EdMemoryCommand command, const QString& path)
+int EdRunMemoryBackupCommand(EdMemoryBackupCommand command, const QString& path)
 {
     CEdMemoryFile file;
-    if (command == EdMemoryCommand::Restore) {
-        file = EdLoadMemoryFile(path);
+    if (command == EdMemoryBackupCommand::Restore) {
+        file = CEdMemoryBackup::ReadForRestore(path);
         if (!file.IsValid())
             return Fail(file.error + QStringLiteral("; nothing was sent"));
     }
@@ -49,17 +48,14 @@ int EdRunMemoryCommand(EdMemoryCommand command, const QString& path)
     if (!link.IsSynchronised())
         return Fail(QStringLiteral("the QJX1 did not send all its memories"));
 
-    if (command == EdMemoryCommand::Backup) {
-        std::vector<CEdMemorySection> sections;
-        for (int memory = 0; memory < kEdUserMemoryCount; ++memory)
-            sections.push_back(EdMakeMemorySection(memory, *document.GetUserMemoryAt(memory)));
-        if (const QString error = EdSaveMemoryFile(path, sections); !error.isEmpty())
+    CEdMemoryBackup backup(link, document);
+    if (command == EdMemoryBackupCommand::Backup) {
+        if (const QString error = backup.SaveAll(path); !error.isEmpty())
             return Fail(error);
         return Done(QStringLiteral("backup: memories 1-5 saved to %1").arg(QFileInfo(path).absoluteFilePath()));
     }
 
-    CEdLinkRestoreHost host(link, document);
-    const CEdRestoreResult result = EdRestoreMemories(host, file.sections, ui.CurrentMemory());
+    const CEdRestoreResult result = backup.RestoreAll(file, ui.CurrentMemory());
     if (!result.IsRestored())
         return Fail(QStringLiteral("restore: ") + result.message);
     return Done(QStringLiteral("restore: ") + result.message);
