@@ -163,8 +163,10 @@ void CEdMidiSettingEditState::ChangeChannel(int channel, bool send)
     ClosePedalEditor();
     if (!m_data)
         return;
+    const bool changed = m_data->GetChannel() != channel;
     m_data->SetChannel(channel);
-    emit channelChanged(channel);
+    if (changed)
+        emit channelChanged(channel);
     if (send)
         SendTransmitChannel();
 }
@@ -185,8 +187,10 @@ void CEdMidiSettingEditState::SendChannel()
 
 void CEdMidiSettingEditState::SetPedalCC(int pedal, int value)
 {
+    const bool changed = (m_data->*Pedal(pedal).get)() != value;
     (m_data->*Pedal(pedal).set)(value);
-    emit pedalChanged(pedal, value);
+    if (changed)
+        emit pedalChanged(pedal, value);
 }
 
 void CEdMidiSettingEditState::StepPedalCC(int pedal, bool up)
@@ -293,8 +297,11 @@ void CEdMidiSettingEditState::ChangeOutput(int source, int destination, int valu
     ClosePedalEditor();
     if (!m_data)
         return;
+    const bool wasOn = (m_data->*kSwitches[index].get)() != 0;
     (m_data->*kSwitches[index].set)(value);
-    emit switchChanged(index, value != 0);
+    if (wasOn != (value != 0))
+        emit switchChanged(index, value != 0);
+    // A toggled switch shows its new state, not the light it had under the pointer or cursor.
     emit switchLitChanged(index, false);
     SendOutputSetting();
 }

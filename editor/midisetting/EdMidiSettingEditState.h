@@ -104,6 +104,7 @@ public:
 signals:
     //! Another object (not null) was handed over: everything shown may differ.
     void dataChanged();
+    //! A setting took another value (a change to the value it had reports nothing).
     void channelChanged(int channel);
     void pedalChanged(int pedal, int value);
     void switchChanged(int index, bool on);
