@@ -36,20 +36,6 @@ enum TextIndex : int {
     kTextFirstSwitch = 17,
 };
 
-// Left, centre, right.
-constexpr unsigned kPedalPictures[] = {1050, 1051, 1052};
-// Per switch index (the editing state's order).
-constexpr unsigned kSwitchImages[] = {1045, 1046, 1047, 1045, 1046};
-
-constexpr unsigned kRuleImage = 1027;
-constexpr unsigned kFirstChannelImage = 1029;
-constexpr unsigned kDestinationImages[] = {1048, 1049};
-constexpr unsigned kValueBoxImage = 1053;
-constexpr unsigned kUpImage = 1054;
-constexpr unsigned kDownImage = 1055;
-constexpr int kButtonFrames = 3;
-
-constexpr float kHeaderFontSize = 13.0f;
 constexpr int kEditorFontPixels = 13;
 constexpr int kLabelFontPixels = 12;
 constexpr QRgb kLabelColor = 0xFF555555;
@@ -90,7 +76,8 @@ CEdMidiSettingWnd::CEdMidiSettingWnd(QWidget* parent)
     setObjectName(QStringLiteral("MidiSettingWnd"));
     // Mouse moves over the background take the highlight off a switch the keyboard left lit.
     setMouseTracking(true);
-    CreateControls();
+    m_controls.Create(this);
+    ConnectControls();
     ConnectState();
     ApplyTexts();
     Layout();
@@ -101,41 +88,14 @@ CEdMidiSettingWnd::~CEdMidiSettingWnd()
     ClosePedalEditor();
 }
 
-void CEdMidiSettingWnd::CreateControls()
+void CEdMidiSettingWnd::ConnectControls()
 {
-    for (int i = 0; i < 3; ++i) {
-        auto* header = new CEdTextStatic(this);
-        header->setObjectName(QStringLiteral("header%1").arg(i + 1));
-        header->SetFontSize(kHeaderFontSize);
-        m_headers[static_cast<std::size_t>(i)] = header;
-    }
-    for (std::size_t i = 0; i < m_rules.size(); ++i) {
-        auto* rule = new CEdImgPicture(this);
-        rule->setObjectName(QStringLiteral("rule%1").arg(i + 1));
-        rule->LoadImage(kRuleImage);
-        rule->SetDecoration(true);
-        m_rules[i] = rule;
-    }
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-        auto* button = new CEdImgButton(this);
-        button->setObjectName(QStringLiteral("channel%1").arg(channel + 1));
-        button->LoadImages(kFirstChannelImage + static_cast<unsigned>(channel), kButtonFrames);
-        button->SetChoice(true);
-        connect(button, &QAbstractButton::clicked, this, [this, channel] { m_state.ChangeChannel(channel, true); });
-        m_channelButtons[static_cast<std::size_t>(channel)] = button;
-    }
+    for (int channel = 0; channel < kChannelCount; ++channel)
+        connect(m_controls.channelButtons[static_cast<std::size_t>(channel)], &QAbstractButton::clicked, this,
+                [this, channel] { m_state.ChangeChannel(channel, true); });
     for (int pedal = 1; pedal <= kPedalCount; ++pedal) {
         const auto i = static_cast<std::size_t>(pedal - 1);
-        auto* picture = new CEdImgPicture(this);
-        picture->setObjectName(QStringLiteral("pedalPicture%1").arg(pedal));
-        picture->LoadImage(kPedalPictures[i]);
-        m_pedalPictures[i] = picture;
-
-        auto* value = new CEdImgText(this);
-        value->setObjectName(QStringLiteral("pedalValue%1").arg(pedal));
-        value->LoadImage(kValueBoxImage);
-        value->SetNotify(true);
-        connect(value, &CEdImgPicture::clicked, this, [this, pedal] {
+        connect(m_controls.pedalValues[i], &CEdImgPicture::clicked, this, [this, pedal] {
             if (pedal == 1)
                 EditLeftPedal();
             else if (pedal == 2)
@@ -143,37 +103,14 @@ void CEdMidiSettingWnd::CreateControls()
             else
                 EditRightPedal();
         });
-        m_pedalValues[i] = value;
-
-        auto* up = new CEdImgButton(this);
-        up->setObjectName(QStringLiteral("pedalUp%1").arg(pedal));
-        up->LoadImages(kUpImage, kButtonFrames);
-        connect(up, &QAbstractButton::clicked, this, [this, pedal] { m_state.StepPedalCC(pedal, true); });
-        m_pedalUp[i] = up;
-
-        auto* down = new CEdImgButton(this);
-        down->setObjectName(QStringLiteral("pedalDown%1").arg(pedal));
-        down->LoadImages(kDownImage, kButtonFrames);
-        connect(down, &QAbstractButton::clicked, this, [this, pedal] { m_state.StepPedalCC(pedal, false); });
-        m_pedalDown[i] = down;
+        connect(m_controls.pedalUp[i], &QAbstractButton::clicked, this,
+                [this, pedal] { m_state.StepPedalCC(pedal, true); });
+        connect(m_controls.pedalDown[i], &QAbstractButton::clicked, this,
+                [this, pedal] { m_state.StepPedalCC(pedal, false); });
     }
-    for (std::size_t i = 0; i < m_destinations.size(); ++i) {
-        auto* picture = new CEdImgPicture(this);
-        picture->setObjectName(i == 0 ? QStringLiteral("midiOutPicture") : QStringLiteral("usbMidiOutPicture"));
-        picture->LoadImage(kDestinationImages[i]);
-        // The words in the image, which are never translated.
-        picture->setAccessibleName(i == 0 ? QStringLiteral("MIDI OUT") : QStringLiteral("USB MIDI OUT"));
-        m_destinations[i] = picture;
-    }
-    for (int i = 0; i < kSwitchCount; ++i) {
-        auto* button = new CEdOutputButton(this);
-        button->setObjectName(QStringLiteral("switch%1%2")
-                                  .arg(CEdMidiSettingEditState::SwitchSource(i))
-                                  .arg(CEdMidiSettingEditState::SwitchDestination(i)));
-        button->LoadImages(kSwitchImages[i], kButtonFrames);
-        connect(button, &QAbstractButton::clicked, this, [this, i] { m_state.ToggleSwitch(i); });
-        m_switches[static_cast<std::size_t>(i)] = button;
-    }
+    for (int i = 0; i < kSwitchCount; ++i)
+        connect(m_controls.switches[static_cast<std::size_t>(i)], &QAbstractButton::clicked, this,
+                [this, i] { m_state.ToggleSwitch(i); });
 }
 
 void CEdMidiSettingWnd::ConnectState()
@@ -183,12 +120,12 @@ void CEdMidiSettingWnd::ConnectState()
             [this](int channel) { SelectChannelButton(channel); });
     connect(&m_state, &CEdMidiSettingEditState::pedalChanged, this, [this](int pedal) { ShowPedalValue(pedal); });
     connect(&m_state, &CEdMidiSettingEditState::switchChanged, this, [this](int index, bool on) {
-        CEdOutputButton* button = m_switches[static_cast<std::size_t>(index)];
+        CEdOutputButton* button = m_controls.switches[static_cast<std::size_t>(index)];
         button->SetActive(on);
         button->update();
     });
     connect(&m_state, &CEdMidiSettingEditState::switchLitChanged, this, [this](int index, bool lit) {
-        CEdOutputButton* button = m_switches[static_cast<std::size_t>(index)];
+        CEdOutputButton* button = m_controls.switches[static_cast<std::size_t>(index)];
         button->SetHighlight(lit);
         button->update();
     });
@@ -204,26 +141,26 @@ void CEdMidiSettingWnd::ConnectState()
 
 void CEdMidiSettingWnd::ApplyTexts()
 {
-    for (std::size_t i = 0; i < m_headers.size(); ++i) {
-        m_headers[i]->setText(m_texts[kTextHeaderChannel + static_cast<int>(i)]);
-        m_headers[i]->resize(m_headers[i]->CalcTextRect().size());
+    for (std::size_t i = 0; i < m_controls.headers.size(); ++i) {
+        m_controls.headers[i]->setText(m_texts[kTextHeaderChannel + static_cast<int>(i)]);
+        m_controls.headers[i]->resize(m_controls.headers[i]->CalcTextRect().size());
     }
     for (int channel = 0; channel < kChannelCount; ++channel)
-        m_channelButtons[static_cast<std::size_t>(channel)]->setToolTip(m_texts[kTextChannelTip] +
-                                                                        QStringLiteral(" %1").arg(channel + 1));
-    for (std::size_t i = 0; i < m_pedalValues.size(); ++i) {
+        m_controls.channelButtons[static_cast<std::size_t>(channel)]->setToolTip(
+            m_texts[kTextChannelTip] + QStringLiteral(" %1").arg(channel + 1));
+    for (std::size_t i = 0; i < m_controls.pedalValues.size(); ++i) {
         const QString& pedal = m_texts[kTextLeftPedal + static_cast<int>(i)];
-        m_pedalValues[i]->setToolTip(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
-        m_pedalValues[i]->setAccessibleDescription(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
-        m_pedalPictures[i]->setAccessibleName(pedal);
-        m_pedalUp[i]->setToolTip(m_texts[kTextValueUp]);
-        m_pedalDown[i]->setToolTip(m_texts[kTextValueDown]);
+        m_controls.pedalValues[i]->setToolTip(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
+        m_controls.pedalValues[i]->setAccessibleDescription(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
+        m_controls.pedalPictures[i]->setAccessibleName(pedal);
+        m_controls.pedalUp[i]->setToolTip(m_texts[kTextValueUp]);
+        m_controls.pedalDown[i]->setToolTip(m_texts[kTextValueDown]);
         // Three pairs of arrows with the same tips: the pedal tells them apart.
-        m_pedalUp[i]->setAccessibleName(pedal + QStringLiteral(": ") + m_texts[kTextValueUp]);
-        m_pedalDown[i]->setAccessibleName(pedal + QStringLiteral(": ") + m_texts[kTextValueDown]);
+        m_controls.pedalUp[i]->setAccessibleName(pedal + QStringLiteral(": ") + m_texts[kTextValueUp]);
+        m_controls.pedalDown[i]->setAccessibleName(pedal + QStringLiteral(": ") + m_texts[kTextValueDown]);
     }
-    for (std::size_t i = 0; i < m_switches.size(); ++i)
-        m_switches[i]->setToolTip(m_texts[kTextFirstSwitch + static_cast<int>(i)]);
+    for (std::size_t i = 0; i < m_controls.switches.size(); ++i)
+        m_controls.switches[i]->setToolTip(m_texts[kTextFirstSwitch + static_cast<int>(i)]);
     for (int pedal = 1; pedal <= kPedalCount; ++pedal)
         ShowPedalValue(pedal);
     UpdateDescription();
@@ -250,74 +187,9 @@ void CEdMidiSettingWnd::UpdateDescription()
 
 void CEdMidiSettingWnd::Layout()
 {
-    const int r = width();
-    const int c = r / 2;
-
-    const int headerY[] = {10, 110, 280};
-    for (std::size_t i = 0; i < m_headers.size(); ++i)
-        m_headers[i]->move(25, headerY[i]);
-    const int ruleY[] = {100, 270};
-    for (std::size_t i = 0; i < m_rules.size(); ++i)
-        m_rules[i]->setGeometry(25, ruleY[i], std::max(r - 55, 0), m_rules[i]->GetImageRect().height());
-
-    // Channels 1-8 end at the middle, 9-16 start there.
-    int x = c;
-    for (int channel = kChannelCount / 2 - 1; channel >= 0; --channel) {
-        CEdImgButton* button = m_channelButtons[static_cast<std::size_t>(channel)];
-        x -= button->GetFrameRect().width();
-        button->setGeometry(QRect(QPoint(x, 50), button->GetFrameRect().size()));
-    }
-    x = c;
-    for (int channel = kChannelCount / 2; channel < kChannelCount; ++channel) {
-        CEdImgButton* button = m_channelButtons[static_cast<std::size_t>(channel)];
-        button->setGeometry(QRect(QPoint(x, 50), button->GetFrameRect().size()));
-        x += button->GetFrameRect().width();
-    }
-
-    CEdImgPicture* left = m_pedalPictures[0];
-    CEdImgPicture* center = m_pedalPictures[1];
-    CEdImgPicture* right = m_pedalPictures[2];
-    center->setGeometry(QRect(QPoint(c - 40, 110), center->GetImageRect().size()));
-    left->setGeometry(QRect(QPoint(center->x() - 30 - left->GetImageRect().width(), 110), left->GetImageRect().size()));
-    right->setGeometry(QRect(QPoint(center->x() + center->width() + 30, 110), right->GetImageRect().size()));
-    for (std::size_t i = 0; i < m_pedalPictures.size(); ++i) {
-        const QRect picture = m_pedalPictures[i]->geometry();
-        CEdImgText* value = m_pedalValues[i];
-        value->setGeometry(
-            QRect(QPoint(picture.x() + 3, picture.y() + picture.height() + 26), value->GetImageRect().size()));
-        const QRect box = value->geometry();
-        const int arrowX = box.x() + box.width() + 1;
-        m_pedalUp[i]->setGeometry(QRect(QPoint(arrowX, box.y()), m_pedalUp[i]->GetFrameRect().size()));
-        m_pedalDown[i]->setGeometry(
-            QRect(QPoint(arrowX, box.y() + box.height() / 2), m_pedalDown[i]->GetFrameRect().size()));
-    }
-    if (m_pedalEditor && CEdMidiSettingEditState::IsPedal(m_state.GetEditorPedal()))
-        m_pedalEditor->setGeometry(
-            m_pedalValues[static_cast<std::size_t>(m_state.GetEditorPedal() - 1)]->geometry().adjusted(1, 1, -1, -1));
-
-    // MIDI OUT with its three sources stacked beside it from its top; USB MIDI OUT with its two
-    // centred on the picture's height.
-    CEdImgPicture* midiOut = m_destinations[0];
-    CEdImgPicture* usbOut = m_destinations[1];
-    midiOut->setGeometry(QRect(QPoint(35, 320), midiOut->GetImageRect().size()));
-    usbOut->setGeometry(QRect(QPoint(c, 320), usbOut->GetImageRect().size()));
-    int y = midiOut->y();
-    int usbStackHeight = 0;
-    for (int i = 0; i < kSwitchCount; ++i)
-        if (CEdMidiSettingEditState::SwitchDestination(i) == 2)
-            usbStackHeight += m_switches[static_cast<std::size_t>(i)]->GetFrameRect().height();
-    int usbY = usbOut->y() + (usbOut->height() - usbStackHeight) / 2;
-    for (int i = 0; i < kSwitchCount; ++i) {
-        CEdOutputButton* button = m_switches[static_cast<std::size_t>(i)];
-        const QSize size = button->GetFrameRect().size();
-        if (CEdMidiSettingEditState::SwitchDestination(i) == 1) {
-            button->setGeometry(QRect(QPoint(midiOut->x() + midiOut->width(), y), size));
-            y += size.height();
-        } else {
-            button->setGeometry(QRect(QPoint(usbOut->x() + usbOut->width(), usbY), size));
-            usbY += size.height();
-        }
-    }
+    m_controls.Layout(width());
+    if (m_pedalEditor)
+        m_pedalEditor->setGeometry(m_controls.PedalEditorRect(m_state.GetEditorPedal()));
 }
 
 void CEdMidiSettingWnd::DrawBackground(QPainter& painter)
@@ -334,8 +206,8 @@ void CEdMidiSettingWnd::DrawPedalLabels(QPainter& painter)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(EdUiFontPixels(kLabelFontPixels));
     painter.setPen(QColor::fromRgba(kLabelColor));
-    for (std::size_t i = 0; i < m_pedalPictures.size(); ++i) {
-        const QRect picture = m_pedalPictures[i]->geometry();
+    for (std::size_t i = 0; i < m_controls.pedalPictures.size(); ++i) {
+        const QRect picture = m_controls.pedalPictures[i]->geometry();
         const QRect box(picture.x() - 15, picture.y() + picture.height(), picture.width() + 30, 20);
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
                          m_texts[kTextLeftPedal + static_cast<int>(i)]);
@@ -344,16 +216,16 @@ void CEdMidiSettingWnd::DrawPedalLabels(QPainter& painter)
 
 void CEdMidiSettingWnd::InvalidateButtons()
 {
-    for (CEdImgButton* button : m_channelButtons)
+    for (CEdImgButton* button : m_controls.channelButtons)
         button->update();
-    for (CEdOutputButton* button : m_switches)
+    for (CEdOutputButton* button : m_controls.switches)
         button->update();
 }
 
 void CEdMidiSettingWnd::SelectChannelButton(int channel)
 {
     for (int i = 0; i < kChannelCount; ++i)
-        m_channelButtons[static_cast<std::size_t>(i)]->SetActive(i == channel);
+        m_controls.channelButtons[static_cast<std::size_t>(i)]->SetActive(i == channel);
     InvalidateButtons();
     UpdateDescription();
 }
@@ -372,7 +244,7 @@ void CEdMidiSettingWnd::ShowData()
     for (int pedal = 1; pedal <= kPedalCount; ++pedal)
         ShowPedalValue(pedal);
     for (int i = 0; i < kSwitchCount; ++i)
-        m_switches[static_cast<std::size_t>(i)]->SetActive(m_state.IsSwitchOn(i));
+        m_controls.switches[static_cast<std::size_t>(i)]->SetActive(m_state.IsSwitchOn(i));
 }
 
 void CEdMidiSettingWnd::ShowPedalValue(int pedal)
@@ -380,7 +252,7 @@ void CEdMidiSettingWnd::ShowPedalValue(int pedal)
     if (!m_state.GetData() || !CEdMidiSettingEditState::IsPedal(pedal))
         return;
     const QString value = QString::number(m_state.GetPedalCC(pedal));
-    CEdImgText* box = m_pedalValues[static_cast<std::size_t>(pedal - 1)];
+    CEdImgText* box = m_controls.pedalValues[static_cast<std::size_t>(pedal - 1)];
     box->setText(value);
     box->setAccessibleName(m_texts[kTextLeftPedal + pedal - 1] + QStringLiteral(": ") + value);
     UpdateDescription();
@@ -428,7 +300,7 @@ void CEdMidiSettingWnd::OpenEditorField(int pedal, const QString& text)
     editor->setFont(EdUiFontPixels(kEditorFontPixels));
     editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor));
     editor->setText(text);
-    editor->setGeometry(m_pedalValues[static_cast<std::size_t>(pedal - 1)]->geometry().adjusted(1, 1, -1, -1));
+    editor->setGeometry(m_controls.PedalEditorRect(pedal));
     editor->selectAll();
     connect(editor, &QLineEdit::textChanged, &m_state, &CEdMidiSettingEditState::SetPedalEditorText);
     m_pedalEditor = editor;
@@ -454,7 +326,7 @@ CEdMidiSettingEditState::SwitchFlags CEdMidiSettingWnd::LitSwitches() const
 {
     CEdMidiSettingEditState::SwitchFlags lit{};
     for (std::size_t i = 0; i < lit.size(); ++i)
-        lit[i] = m_switches[i]->IsHighlighted();
+        lit[i] = m_controls.switches[i]->IsHighlighted();
     return lit;
 }
 

@@ -1,20 +1,14 @@
 #pragma once
 
+#include "EdMidiSettingControls.h"
 #include "EdMidiSettingEditState.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
-
-class CEdImgButton;
-class CEdImgPicture;
-class CEdImgText;
 class CEdMidiSettingData;
-class CEdOutputButton;
 class CEdPedalEdit;
-class CEdTextStatic;
 class QKeyEvent;
 class QPainter;
 
@@ -93,7 +87,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void CreateControls();
+    void ConnectControls();
     void ConnectState();
     void ApplyTexts();
     void UpdateDescription();
@@ -107,14 +101,5 @@ private:
     CEdMidiSettingEditState m_state;
     QPointer<CEdPedalEdit> m_pedalEditor;
     QStringList m_texts;
-
-    std::array<CEdTextStatic*, 3> m_headers{};
-    std::array<CEdImgPicture*, 2> m_rules{};
-    std::array<CEdImgButton*, kChannelCount> m_channelButtons{};
-    std::array<CEdImgPicture*, kPedalCount> m_pedalPictures{};
-    std::array<CEdImgText*, kPedalCount> m_pedalValues{};
-    std::array<CEdImgButton*, kPedalCount> m_pedalUp{};
-    std::array<CEdImgButton*, kPedalCount> m_pedalDown{};
-    std::array<CEdImgPicture*, 2> m_destinations{};
-    std::array<CEdOutputButton*, kSwitchCount> m_switches{};
+    CEdMidiSettingControls m_controls;
 };
