@@ -1,25 +1,21 @@
 #pragma once
 
+#include "EdMidiSettingControls.h"
+#include "EdMidiSettingEditState.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
-
-class CEdImgButton;
-class CEdImgPicture;
-class CEdImgText;
 class CEdMidiSettingData;
-class CEdOutputButton;
 class CEdPedalEdit;
-class CEdTextStatic;
-class IEdFrameServices;
 class QKeyEvent;
 class QPainter;
 
 // The screen for the current user memory's transmit channel, pedal controller numbers and
-// routing switches. It edits the memory's data object in place and sends every change to the
-// instrument at once; it owns no data.
+// routing switches. The editing is CEdMidiSettingEditState's, which changes the memory's data
+// object in place and sends every change at once; the window shows it, holds the pedal editor's
+// field and hands it the input. It owns no data.
 class CEdMidiSettingWnd : public QWidget
 {
     Q_OBJECT
@@ -45,9 +41,9 @@ public:
         IDC_PEDAL_EDITOR = 1,
     };
     static constexpr int kTextCount = 22;
-    static constexpr int kChannelCount = 16;
-    static constexpr int kPedalCount = 3;
-    static constexpr int kSwitchCount = 5;
+    static constexpr int kChannelCount = CEdMidiSettingEditState::kChannelCount;
+    static constexpr int kPedalCount = CEdMidiSettingEditState::kPedalCount;
+    static constexpr int kSwitchCount = CEdMidiSettingEditState::kSwitchCount;
 
     explicit CEdMidiSettingWnd(QWidget* parent = nullptr);
     ~CEdMidiSettingWnd() override;
@@ -68,25 +64,14 @@ public:
     //! Keys pressed while this screen is current, as the main frame forwards them.
     virtual void KeyDown(QKeyEvent* event);
     virtual void KeyUp(QKeyEvent* event);
-    //! Channel 0-15; send false leaves the message to a later call (the arrow keys send on key up).
-    virtual void ChangeChannel(int channel, bool send);
-    //! Pedal 1 left, 2 centre, 3 right: one step, wrapping between 0 and 127.
-    virtual void StepPedalCC(int pedal, bool up);
-    //! Source 1 keyboard, 2 MIDI IN, 3 computer; destination 1 MIDI OUT, 2 USB MIDI OUT.
-    virtual void ChangeOutput(int source, int destination, int value);
     virtual void EditLeftPedal();
     virtual void EditCenterPedal();
     virtual void EditRightPedal();
-    virtual void SendTransmitChannel();
-    virtual void SendPedalCC(int pedal);
-    virtual void SendOutputSetting();
     //! The 22 texts in their fixed order; a shorter list replaces only the first ones.
     virtual void SetTexts(const QStringList& texts);
 
-    CEdMidiSettingData* GetData() const { return m_data; }
-    int GetCurrentPedal() const { return m_currentPedal; }
-    int GetRoutingSource() const { return m_routingSource; }
-    int GetRoutingDestination() const { return m_routingDestination; }
+    CEdMidiSettingEditState& State() { return m_state; }
+    const CEdMidiSettingEditState& State() const { return m_state; }
     const QStringList& GetTexts() const { return m_texts; }
     //! The channel and the pedals as assistive technology reads them, with the screen's
     //! headings: "MIDI Transmit Channel: 3; Pedal CC#: Left Pedal 64, ..."; empty without data.
@@ -102,36 +87,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void CreateControls();
+    void ConnectControls();
+    void ConnectState();
     void ApplyTexts();
     void UpdateDescription();
     void Layout();
+    void ShowData();
     void ShowPedalValue(int pedal);
-    //! The frame after it agreed to a change, or null: no frame, or the instrument not ready.
-    IEdFrameServices* ReadyFrame();
-    void EditPedal(int pedal);
-    void DiscardPedalEditor();
-    //! Toggles switch 0-4 (list order) as a click on it does.
-    void ToggleSwitch(int index);
-    int CursorIndex() const;
-    void MoveCursor(int step);
+    void OpenEditorField(int pedal, const QString& text);
+    void DiscardEditorField();
+    CEdMidiSettingEditState::SwitchFlags LitSwitches() const;
 
-    CEdMidiSettingData* m_data = nullptr;
+    CEdMidiSettingEditState m_state;
     QPointer<CEdPedalEdit> m_pedalEditor;
-    // The pedal the open editor belongs to; stepping another pedal meanwhile does not move it.
-    int m_editorPedal = 0;
-    int m_currentPedal = 1;
-    int m_routingSource = 0;
-    int m_routingDestination = 0;
     QStringList m_texts;
-
-    std::array<CEdTextStatic*, 3> m_headers{};
-    std::array<CEdImgPicture*, 2> m_rules{};
-    std::array<CEdImgButton*, kChannelCount> m_channelButtons{};
-    std::array<CEdImgPicture*, kPedalCount> m_pedalPictures{};
-    std::array<CEdImgText*, kPedalCount> m_pedalValues{};
-    std::array<CEdImgButton*, kPedalCount> m_pedalUp{};
-    std::array<CEdImgButton*, kPedalCount> m_pedalDown{};
-    std::array<CEdImgPicture*, 2> m_destinations{};
-    std::array<CEdOutputButton*, kSwitchCount> m_switches{};
+    CEdMidiSettingControls m_controls;
 };

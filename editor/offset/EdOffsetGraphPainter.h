@@ -1,16 +1,13 @@
 #pragma once
 
+#include "EdKeyValues.h"
 #include "EdOffsetPlotGeometry.h"
 
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
 
-#include <array>
-
 class QPainter;
-
-using EdKeyValues = std::array<int, 88>;
 
 // The drawing of the offset window, apart from its state. The parts that only change with the
 // window's size or texts (background, plot backdrop, the read-out's words) are drawn once into a

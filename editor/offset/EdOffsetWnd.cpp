@@ -6,8 +6,6 @@
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdKeyOffset.h"
-#include "EdMulDiv.h"
-#include "EdOffsetData.h"
 #include "EdOffsetGraph.h"
 #include "EdScreenFocus.h"
 
@@ -15,9 +13,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QTimerEvent>
-
-#include <algorithm>
 
 namespace {
 
@@ -32,21 +27,6 @@ constexpr int kGraphTop = 48;
 constexpr int kPanelTop = 54;
 constexpr int kPanelWidth = 461;
 
-int Clamp(int value, int low, int high)
-{
-    return std::clamp(value, low, high);
-}
-
-int ClampOffset(int value)
-{
-    return Clamp(value, CEdOffsetData::kMinOffset, CEdOffsetData::kMaxOffset);
-}
-
-std::size_t At(int key)
-{
-    return static_cast<std::size_t>(key);
-}
-
 const QStringList& DefaultTexts()
 {
     static const QStringList texts{QStringLiteral("Edit Position"), QStringLiteral("Key"),  QStringLiteral("Offset"),
@@ -57,11 +37,10 @@ const QStringList& DefaultTexts()
 } // namespace
 
 CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
-    : QWidget(parent), m_lastSent(std::make_unique<CEdOffsetData>()), m_texts(DefaultTexts())
+    : QWidget(parent), m_state([this]() -> IEdDeviceAccess* { return EdGetParentFrame(this); }), m_texts(DefaultTexts())
 {
     // Mouse moves arrive without a button held: the crosshair and the tip follow the pointer.
     setMouseTracking(true);
-    ResetSelection();
 
     m_graph = new CEdOffsetGraph(this);
     m_graph->setObjectName(QStringLiteral("graph"));
@@ -84,33 +63,24 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
     // The graph tells assistive technology what the panel shows.
     for (CEdImgPicture* decoration : {m_separator, m_stripEnd, m_panel})
         decoration->SetDecoration(true);
-    EnableUndoButton(false);
-    EnableRedoButton(false);
+    EnableUndoButton(m_state.IsUndoOffered());
+    EnableRedoButton(m_state.IsRedoOffered());
     ApplyTexts();
 
     connect(m_undoButton, &QAbstractButton::clicked, this, [this] { OnUndo(); });
     connect(m_redoButton, &QAbstractButton::clicked, this, [this] { OnRedo(); });
     connect(m_resetButton, &QAbstractButton::clicked, this, [this] { OnReset(); });
+
+    connect(&m_state, &CEdOffsetEditState::changed, this, [this] { InvalidateEditArea(); });
+    connect(&m_state, &CEdOffsetEditState::keysChanged, this, [this](const EdKeyValues& keys) {
+        InvalidateKeys(keys);
+        InvalidateEditPosition();
+    });
+    connect(&m_state, &CEdOffsetEditState::undoOfferedChanged, this, [this](bool on) { EnableUndoButton(on); });
+    connect(&m_state, &CEdOffsetEditState::redoOfferedChanged, this, [this](bool on) { EnableRedoButton(on); });
 }
 
 CEdOffsetWnd::~CEdOffsetWnd() = default;
-
-int CEdOffsetWnd::Flag(const EdKeyValues& values, int key)
-{
-    return key >= 0 && key < kKeyCount ? values[At(key)] : 0;
-}
-
-int CEdOffsetWnd::OffsetOf(int key) const
-{
-    return m_data ? m_data->GetOffset(static_cast<unsigned>(key)) : 0;
-}
-
-bool CEdOffsetWnd::EnsureDeviceReady()
-{
-    // Without data or a frame to send through there is nothing an edit could change.
-    IEdFrameServices* frame = EdGetParentFrame(this);
-    return m_data && frame && frame->EnsureDeviceReady();
-}
 
 // ---- Drawing -------------------------------------------------------------------------------
 
@@ -135,11 +105,9 @@ void CEdOffsetWnd::DrawEditPosition(QPainter& painter)
     // The caption and labels are part of the backdrop; only the values change.
     QString keyText = QStringLiteral("-");
     QString valueText = QStringLiteral("-");
-    if (GetSelectedCount() == 1) {
-        const auto it = std::find_if(m_selected.begin(), m_selected.end(), [](int s) { return s != 0; });
-        const int key = static_cast<int>(it - m_selected.begin());
+    if (const int key = m_state.GetSingleSelectedKey(); key >= 0) {
         keyText = GetKeyName(key);
-        valueText = QString::number(m_workingValue[At(key)]);
+        valueText = QString::number(m_state.GetWorkingValue(key));
     }
     CEdOffsetGraphPainter::DrawEditPositionValues(painter, GetEditPositionOrigin(), keyText, valueText);
 }
@@ -156,19 +124,20 @@ void CEdOffsetWnd::DrawGraph(QPainter& painter)
 void CEdOffsetWnd::DrawCursor(QPainter& painter, const CEdOffsetPlotGeometry& plot)
 {
     QString tip;
-    if (m_hoverKey != -1)
-        tip = GetKeyName(m_hoverKey) + QStringLiteral(", ") + QString::number(m_hoverValue);
+    if (m_state.GetHoverKey() != -1)
+        tip = GetKeyName(m_state.GetHoverKey()) + QStringLiteral(", ") + QString::number(m_state.GetHoverValue());
     CEdOffsetGraphPainter::DrawCursor(painter, plot, m_mouse, tip);
 }
 
 void CEdOffsetWnd::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& plot)
 {
-    CEdOffsetGraphPainter::DrawHeldKeys(painter, plot, m_held);
+    CEdOffsetGraphPainter::DrawHeldKeys(painter, plot, m_state.Held());
 }
 
 void CEdOffsetWnd::DrawBars(QPainter& painter, const CEdOffsetPlotGeometry& plot)
 {
-    CEdOffsetGraphPainter::DrawBars(painter, plot, m_display, m_selected, m_workingValue, m_group);
+    CEdOffsetGraphPainter::DrawBars(painter, plot, m_state.Display(), m_state.Selected(), m_state.WorkingValues(),
+                                    m_state.Group());
 }
 
 void CEdOffsetWnd::EnsureBackdrop()
@@ -231,8 +200,8 @@ void CEdOffsetWnd::InvalidateEditArea()
 void CEdOffsetWnd::InvalidateKeys(const EdKeyValues& flags)
 {
     const CEdOffsetPlotGeometry plot = GetPlotGeometry();
-    for (int key = 0; key < kKeyCount; ++key) {
-        if (flags[At(key)])
+    for (int key = 0; key < CEdOffsetEditState::kKeyCount; ++key) {
+        if (flags[static_cast<std::size_t>(key)])
             update(plot.ColumnUpdateRect(key));
     }
 }
@@ -264,32 +233,19 @@ void CEdOffsetWnd::EnableRedoButton(bool enable)
     }
 }
 
-// ---- State ---------------------------------------------------------------------------------
+// ---- Data and texts ------------------------------------------------------------------------
 
 bool CEdOffsetWnd::HitTest(int x, int y, int* key, int* value) const
 {
     return GetPlotGeometry().HitTest(x, y, key, value);
 }
 
-void CEdOffsetWnd::RefreshDisplay()
+std::optional<EdKeyHit> CEdOffsetWnd::HitAt(QPoint point) const
 {
-    for (int key = 0; key < kKeyCount; ++key)
-        m_display[At(key)] = OffsetOf(key);
-}
-
-void CEdOffsetWnd::ResetSelection()
-{
-    m_dragging = false;
-    m_selected.fill(0);
-    m_workingValue.fill(0);
-    m_held.fill(0);
-    m_group.fill(0);
-    m_groupStart.fill(0);
-    m_anchorKey = m_cursorKey = kDefaultKey;
-    m_selected[At(kDefaultKey)] = 1;
-    m_groupReference = 0;
-    m_hoverKey = m_hoverValue = -1;
-    m_arrowEditActive = false;
+    EdKeyHit hit;
+    if (!HitTest(point.x(), point.y(), &hit.key, &hit.value))
+        return std::nullopt;
+    return hit;
 }
 
 QString CEdOffsetWnd::GetKeyName(int key) const
@@ -299,38 +255,7 @@ QString CEdOffsetWnd::GetKeyName(int key) const
 
 void CEdOffsetWnd::SetData(CEdOffsetData* offsetData)
 {
-    m_data = offsetData;
-    for (int key = 0; key < kKeyCount; ++key)
-        m_lastSent->SetOffset(static_cast<unsigned>(key), OffsetOf(key));
-    RefreshDisplay();
-    for (int key = 0; key < kKeyCount; ++key) {
-        if (m_selected[At(key)])
-            m_workingValue[At(key)] = OffsetOf(key);
-    }
-}
-
-int CEdOffsetWnd::GetKeyCount() const
-{
-    return kKeyCount;
-}
-
-int CEdOffsetWnd::GetSelectedCount() const
-{
-    return static_cast<int>(std::count_if(m_selected.begin(), m_selected.end(), [](int s) { return s != 0; }));
-}
-
-void CEdOffsetWnd::ClearSelection()
-{
-    m_selected.fill(0);
-    m_workingValue.fill(0);
-}
-
-void CEdOffsetWnd::SelectAlone(int key, int workingValue)
-{
-    ClearSelection();
-    m_anchorKey = m_cursorKey = key;
-    m_selected[At(key)] = 1;
-    m_workingValue[At(key)] = workingValue;
+    m_state.SetData(offsetData);
 }
 
 void CEdOffsetWnd::SetTexts(const QStringList& texts)
@@ -357,8 +282,8 @@ void CEdOffsetWnd::ApplyTexts()
 QString CEdOffsetWnd::GetValueText() const
 {
     QList<int> keys;
-    for (int key = 0; key < kKeyCount; ++key) {
-        if (m_selected[At(key)])
+    for (int key = 0; key < CEdOffsetEditState::kKeyCount; ++key) {
+        if (m_state.IsSelected(key))
             keys << key;
     }
     if (keys.isEmpty())
@@ -370,7 +295,7 @@ QString CEdOffsetWnd::GetValueText() const
             .arg(keys.size());
     }
     // The key and the value the edit position panel shows, with its labels.
-    const int value = m_workingValue[At(keys.first())];
+    const int value = m_state.GetWorkingValue(keys.first());
     const QString signedValue = value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
     return QStringLiteral("%1 %2, %3 %4")
         .arg(keyLabel, GetKeyName(keys.first()), m_texts.value(TextOffset), signedValue);
@@ -388,7 +313,9 @@ void CEdOffsetWnd::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        OnLeftButtonDown(point, event->modifiers());
+        // Qt keeps sending the mouse to this window until the button goes up (the capture).
+        if (m_state.Press(HitAt(point), event->modifiers()))
+            setFocus(Qt::MouseFocusReason);
     } else if (event->button() == Qt::RightButton) {
         std::unique_ptr<QMenu> menu = CreateContextMenu();
         if (QAction* chosen = menu->exec(event->globalPosition().toPoint()))
@@ -398,142 +325,14 @@ void CEdOffsetWnd::mousePressEvent(QMouseEvent* event)
 
 void CEdOffsetWnd::mouseMoveEvent(QMouseEvent* event)
 {
-    OnMouseMove(event->position().toPoint(), event->modifiers());
+    m_mouse = event->position().toPoint();
+    m_state.Move(HitAt(m_mouse), event->modifiers());
 }
 
 void CEdOffsetWnd::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        OnLeftButtonUp(event->position().toPoint(), event->modifiers());
-}
-
-bool CEdOffsetWnd::HasGroup() const
-{
-    return std::any_of(m_group.begin(), m_group.end(), [](int g) { return g != 0; });
-}
-
-void CEdOffsetWnd::MoveGroup(int value)
-{
-    for (int key = 0; key < kKeyCount; ++key) {
-        if (!m_group[At(key)])
-            continue;
-        m_data->SetOffset(static_cast<unsigned>(key), ClampOffset(m_groupStart[At(key)] + value - m_groupReference));
-        m_selected[At(key)] = 1;
-        m_workingValue[At(key)] = value;
-    }
-}
-
-void CEdOffsetWnd::SetLine(int fromKey, int fromValue, int toKey, int toValue)
-{
-    const int lo = std::min(fromKey, toKey);
-    const int hi = std::max(fromKey, toKey);
-    const int vlo = fromKey < toKey ? fromValue : toValue;
-    const int vhi = fromKey < toKey ? toValue : fromValue;
-    for (int n = 0; n <= hi - lo; ++n)
-        m_data->SetOffset(static_cast<unsigned>(lo + n), vlo + MulDiv(n, vhi - vlo, hi - lo));
-}
-
-void CEdOffsetWnd::OnLeftButtonDown(QPoint point, Qt::KeyboardModifiers modifiers)
-{
-    if (!EnsureDeviceReady())
-        return;
-    // Qt keeps sending the mouse to this window until the button goes up (the capture).
-    int key = 0;
-    int value = 0;
-    if (HitTest(point.x(), point.y(), &key, &value)) {
-        m_dragging = true;
-        m_data->PushHistory();
-        RefreshDisplay();
-        bool anyHeld = false;
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (!m_held[At(i)])
-                continue;
-            anyHeld = true;
-            m_group[At(i)] = 1;
-            m_groupStart[At(i)] = OffsetOf(i);
-            m_groupReference = value;
-        }
-        if (!anyHeld) {
-            m_display[At(key)] = value;
-            if (modifiers & Qt::ShiftModifier) {
-                m_cursorKey = key;
-                for (int i = std::min(m_anchorKey, key); i <= std::max(m_anchorKey, key); ++i) {
-                    m_selected[At(i)] = 1;
-                    m_workingValue[At(i)] = i == key ? value : OffsetOf(i);
-                }
-            } else {
-                if (!(modifiers & Qt::ControlModifier))
-                    ClearSelection();
-                m_anchorKey = m_cursorKey = key;
-                m_selected[At(key)] = 1;
-                m_workingValue[At(key)] = value;
-            }
-        }
-        InvalidateEditArea();
-    }
-    setFocus(Qt::MouseFocusReason);
-}
-
-void CEdOffsetWnd::OnMouseMove(QPoint point, Qt::KeyboardModifiers modifiers)
-{
-    m_mouse = point;
-    int key = 0;
-    int value = 0;
-    if (!HitTest(point.x(), point.y(), &key, &value)) {
-        m_hoverKey = -1;
-        m_hoverValue = 0;
-        InvalidateEditArea();
-        return;
-    }
-    if (m_dragging && m_data) {
-        if (HasGroup()) {
-            MoveGroup(value);
-        } else {
-            if (m_hoverKey == -1 || m_hoverKey == key)
-                m_data->SetOffset(static_cast<unsigned>(key), value);
-            else
-                SetLine(m_hoverKey, m_hoverValue, key, value);
-            if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
-                SelectAlone(key, value);
-        }
-        // Shown after the change, so the bar under the pointer follows it on this very move.
-        RefreshDisplay();
-    }
-    m_hoverKey = key;
-    m_hoverValue = value;
-    InvalidateEditArea();
-}
-
-void CEdOffsetWnd::OnLeftButtonUp(QPoint point, Qt::KeyboardModifiers modifiers)
-{
-    if (!m_dragging || !m_data)
-        return;
-    int key = 0;
-    int value = 0;
-    const bool hit = HitTest(point.x(), point.y(), &key, &value);
-    const bool group = HasGroup();
-    if (hit && group) {
-        MoveGroup(value);
-    } else if (hit) {
-        m_data->SetOffset(static_cast<unsigned>(key), value);
-        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
-            SelectAlone(key, value);
-    }
-    if (group) {
-        m_group.fill(0);
-        m_groupStart.fill(0);
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (m_selected[At(i)])
-                m_workingValue[At(i)] = OffsetOf(i);
-        }
-        m_groupReference = 0;
-    }
-    StartSendTimer();
-    RefreshDisplay();
-    EnableUndoButton(true);
-    EnableRedoButton(false);
-    InvalidateEditArea();
-    m_dragging = false;
+        m_state.Release(HitAt(event->position().toPoint()), event->modifiers());
 }
 
 std::unique_ptr<QMenu> CEdOffsetWnd::CreateContextMenu()
@@ -573,56 +372,27 @@ void CEdOffsetWnd::KeyDown(QKeyEvent* event)
 {
     if (!event)
         return;
-    const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool control = modifiers & Qt::ControlModifier;
-    if (control && key == Qt::Key_A) {
-        for (int i = 0; i < kKeyCount; ++i) {
-            m_selected[At(i)] = 1;
-            m_workingValue[At(i)] = OffsetOf(i);
-        }
-        InvalidateEditArea();
-        return;
+    switch (event->key()) {
+    case Qt::Key_A:
+        if (modifiers & Qt::ControlModifier)
+            m_state.SelectAll();
+        break;
+    case Qt::Key_Left:
+        m_state.StepArrow(CEdOffsetEditState::Arrow::Left, modifiers);
+        break;
+    case Qt::Key_Right:
+        m_state.StepArrow(CEdOffsetEditState::Arrow::Right, modifiers);
+        break;
+    case Qt::Key_Up:
+        m_state.StepArrow(CEdOffsetEditState::Arrow::Up, modifiers);
+        break;
+    case Qt::Key_Down:
+        m_state.StepArrow(CEdOffsetEditState::Arrow::Down, modifiers);
+        break;
+    default:
+        break;
     }
-    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
-    const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (!horizontal && !vertical)
-        return;
-    if (!EnsureDeviceReady())
-        return;
-    // One undo step for a whole press, auto-repeats included.
-    if (!m_arrowEditActive) {
-        m_data->PushHistory();
-        m_arrowEditActive = true;
-    }
-    EnableUndoButton(true);
-    EnableRedoButton(false);
-
-    if (horizontal) {
-        const int step = (control ? 12 : 1) * (key == Qt::Key_Left ? -1 : 1);
-        ClearSelection();
-        if (modifiers & Qt::ShiftModifier) {
-            m_cursorKey = Clamp(m_cursorKey + step, 0, kKeyCount - 1);
-            for (int i = std::min(m_anchorKey, m_cursorKey); i <= std::max(m_anchorKey, m_cursorKey); ++i) {
-                m_selected[At(i)] = 1;
-                m_workingValue[At(i)] = OffsetOf(i);
-            }
-        } else {
-            SelectAlone(Clamp(m_anchorKey + step, 0, kKeyCount - 1), 0);
-            m_workingValue[At(m_anchorKey)] = OffsetOf(m_anchorKey);
-        }
-    } else {
-        const int step = (control ? 10 : 1) * (key == Qt::Key_Down ? -1 : 1);
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (!m_selected[At(i)])
-                continue;
-            m_workingValue[At(i)] = ClampOffset(m_workingValue[At(i)] + step);
-            m_data->SetOffset(static_cast<unsigned>(i), m_workingValue[At(i)]);
-        }
-        InvalidateKeys(m_selected);
-    }
-    RefreshDisplay();
-    InvalidateEditArea();
 }
 
 void CEdOffsetWnd::KeyUp(QKeyEvent* event)
@@ -637,184 +407,41 @@ void CEdOffsetWnd::KeyUp(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down:
-        StartSendTimer();
-        m_arrowEditActive = false;
+        m_state.EndArrowStep();
         break;
     default:
         break;
     }
 }
 
-// ---- Undo, Redo, Reset ---------------------------------------------------------------------
+// ---- Commands and the instrument -----------------------------------------------------------
 
 void CEdOffsetWnd::OnUndo()
 {
-    if (!EnsureDeviceReady())
-        return;
-    if (m_data->CanUndo()) {
-        m_data->Undo();
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (m_selected[At(i)])
-                m_workingValue[At(i)] = OffsetOf(i);
-        }
-        if (!m_data->CanUndo())
-            EnableUndoButton(false);
-        EnableRedoButton(true);
-    }
-    RefreshDisplay();
-    StartSendTimer();
-    InvalidateEditArea();
+    m_state.Undo();
 }
 
 void CEdOffsetWnd::OnRedo()
 {
-    if (!EnsureDeviceReady())
-        return;
-    if (m_data->CanRedo()) {
-        m_data->Redo();
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (m_selected[At(i)])
-                m_workingValue[At(i)] = OffsetOf(i);
-        }
-        EnableUndoButton(true);
-        if (!m_data->CanRedo())
-            EnableRedoButton(false);
-    }
-    RefreshDisplay();
-    StartSendTimer();
-    InvalidateEditArea();
+    m_state.Redo();
 }
 
 void CEdOffsetWnd::OnReset()
 {
-    if (!EnsureDeviceReady())
-        return;
-    // A snapshot only when Undo would not already bring back the present state.
-    CEdOffsetData scratch;
-    m_data->PeekUndo(&scratch);
-    if (!m_data->IsEqual(&scratch))
-        m_data->PushHistory();
-    EnableUndoButton(true);
-    EnableRedoButton(false);
-    m_data->Reset();
-    RefreshDisplay();
-    StartSendTimer();
-    ResetSelection();
-    InvalidateEditArea();
-}
-
-// ---- Sending -------------------------------------------------------------------------------
-
-void CEdOffsetWnd::StartSendTimer()
-{
-    m_sendTimer.start(kSendDelayMs, this);
+    m_state.Reset();
 }
 
 void CEdOffsetWnd::SendChangedKeys()
 {
-    if (!m_data)
-        return;
-    for (int key = 0; key < kKeyCount; ++key) {
-        if (OffsetOf(key) != m_lastSent->GetOffset(static_cast<unsigned>(key)))
-            SendKeyOffset(key);
-    }
-    // Also after a failed send: a key is sent again only when it changes again.
-    for (int key = 0; key < kKeyCount; ++key)
-        m_lastSent->SetOffset(static_cast<unsigned>(key), OffsetOf(key));
+    m_state.SendChangedKeys();
 }
-
-void CEdOffsetWnd::SendKeyOffset(int key)
-{
-    if (IEdFrameServices* frame = EdGetParentFrame(this))
-        frame->Send(EdMakeKeyOffsetMessage(key, OffsetOf(key)));
-}
-
-// ---- Keys played on the instrument ---------------------------------------------------------
 
 void CEdOffsetWnd::OnDeviceNote(std::uint32_t packed)
 {
-    const unsigned status = packed & 0xF0u;
-    const int note = static_cast<int>((packed >> 8) & 0xFFu);
-    const unsigned velocity = (packed >> 16) & 0xFFu;
-    if (status != 0x80u && status != 0x90u)
-        return;
-    const int key = note - CEdOffsetData::kFirstNote;
-    if (key < 0 || key >= kKeyCount)
-        return;
-    const bool pressed = status == 0x90u && velocity != 0;
-    EdKeyValues changed{};
-    m_held[At(key)] = pressed ? 1 : 0;
-    changed[At(key)] = 1;
-    if (pressed) {
-        for (int i = 0; i < kKeyCount; ++i) {
-            if (m_selected[At(i)] && !m_held[At(i)]) {
-                m_selected[At(i)] = 0;
-                m_workingValue[At(i)] = 0;
-                changed[At(i)] = 1;
-            }
-        }
-        m_selected[At(key)] = 1;
-        m_workingValue[At(key)] = OffsetOf(key);
-        m_anchorKey = m_cursorKey = key;
-    } else {
-        StartReleaseTimer();
-        m_selected[At(key)] = 0;
-        m_workingValue[At(key)] = 0;
-    }
-    InvalidateKeys(changed);
-    InvalidateEditPosition();
+    m_state.OnDeviceNote(packed);
 }
 
-void CEdOffsetWnd::StartReleaseTimer()
-{
-    if (!m_releaseTimer.isActive()) {
-        m_savedSelected = m_selected;
-        m_savedWorkingValue = m_workingValue;
-    }
-    m_releaseCounter = 0;
-    m_releaseTimer.start(kReleasePeriodMs, this);
-}
-
-void CEdOffsetWnd::StopReleaseTimer()
-{
-    m_releaseTimer.stop();
-}
-
-void CEdOffsetWnd::OnReleaseTick()
-{
-    // The fifth tick after the last release: by then a chord has been let go completely.
-    if (m_releaseCounter > 6) {
-        if (GetSelectedCount() == 0) {
-            m_selected = m_savedSelected;
-            m_workingValue = m_savedWorkingValue;
-        }
-        StopReleaseTimer();
-        InvalidateKeys(m_savedSelected);
-        InvalidateEditPosition();
-    }
-    m_releaseCounter += 2;
-}
-
-// ---- Timers --------------------------------------------------------------------------------
-
-void CEdOffsetWnd::OnTimer(int timerId)
-{
-    if (timerId == kSendTimerId) {
-        m_sendTimer.stop();
-        SendChangedKeys();
-    } else if (timerId == kReleaseTimerId) {
-        OnReleaseTick();
-    }
-}
-
-bool CEdOffsetWnd::IsTimerRunning(int timerId) const
-{
-    if (timerId == kSendTimerId)
-        return m_sendTimer.isActive();
-    if (timerId == kReleaseTimerId)
-        return m_releaseTimer.isActive();
-    return false;
-}
+// ---- Shown and hidden ----------------------------------------------------------------------
 
 void CEdOffsetWnd::showEvent(QShowEvent* event)
 {
@@ -827,14 +454,4 @@ void CEdOffsetWnd::hideEvent(QHideEvent* event)
 {
     EdReleaseFocusWithin(this);
     QWidget::hideEvent(event);
-}
-
-void CEdOffsetWnd::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == m_sendTimer.timerId())
-        OnTimer(kSendTimerId);
-    else if (event->timerId() == m_releaseTimer.timerId())
-        OnTimer(kReleaseTimerId);
-    else
-        QWidget::timerEvent(event);
 }

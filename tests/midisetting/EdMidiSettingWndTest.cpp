@@ -272,7 +272,7 @@ TEST_F(MidiSettingWnd, ArrowsStepThePedalWrappingAndSendIt)
             EXPECT_EQ(values[p - 1], p == c.pedal ? c.to : c.from) << "pedal " << p;
         EXPECT_EQ(ValueBox(c.pedal)->text(), QString::number(c.to));
         EXPECT_EQ(Sent(), std::vector<Bytes>{Hex(c.message)});
-        EXPECT_EQ(wnd->GetCurrentPedal(), c.pedal);
+        EXPECT_EQ(wnd->State().GetCurrentPedal(), c.pedal);
     }
 }
 
@@ -300,8 +300,8 @@ TEST_F(MidiSettingWnd, SwitchClickTogglesItAndSendsTheWholeSetting)
         EXPECT_EQ(Sent(), std::vector<Bytes>{Hex(c.message)});
         EXPECT_EQ(button->IsActive(), !wasOn);
         EXPECT_FALSE(button->IsHighlighted());
-        EXPECT_EQ(wnd->GetRoutingSource(), c.source);
-        EXPECT_EQ(wnd->GetRoutingDestination(), c.destination);
+        EXPECT_EQ(wnd->State().GetRoutingSource(), c.source);
+        EXPECT_EQ(wnd->State().GetRoutingDestination(), c.destination);
     }
 }
 
@@ -322,8 +322,8 @@ TEST_F(MidiSettingWnd, UpAndDownWalkTheSwitchesAndSpaceTogglesTheOneUnderTheCurs
 
     for (int i = 0; i < 4; ++i)
         Press(Qt::Key_Down);
-    EXPECT_EQ(wnd->GetRoutingSource(), 1);
-    EXPECT_EQ(wnd->GetRoutingDestination(), 2);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 1);
+    EXPECT_EQ(wnd->State().GetRoutingDestination(), 2);
     const std::pair<int, int> all[] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}};
     for (const auto& [s, d] : all)
         EXPECT_EQ(Switch(s, d)->IsHighlighted(), s == 1 && d == 2) << s << "," << d;
@@ -340,11 +340,11 @@ TEST_F(MidiSettingWnd, UpAndDownWalkTheSwitchesAndSpaceTogglesTheOneUnderTheCurs
     // Down wraps from the last to the first, Up from the first to the last.
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
-    EXPECT_EQ(wnd->GetRoutingSource(), 1);
-    EXPECT_EQ(wnd->GetRoutingDestination(), 1);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 1);
+    EXPECT_EQ(wnd->State().GetRoutingDestination(), 1);
     Press(Qt::Key_Up);
-    EXPECT_EQ(wnd->GetRoutingSource(), 2);
-    EXPECT_EQ(wnd->GetRoutingDestination(), 2);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 2);
+    EXPECT_EQ(wnd->State().GetRoutingDestination(), 2);
     EXPECT_TRUE(Switch(2, 2)->IsHighlighted());
     EXPECT_FALSE(Switch(1, 1)->IsHighlighted());
 }
@@ -352,8 +352,8 @@ TEST_F(MidiSettingWnd, UpAndDownWalkTheSwitchesAndSpaceTogglesTheOneUnderTheCurs
 TEST_F(MidiSettingWnd, UpFromNoCursorGoesToTheLastSwitch)
 {
     Press(Qt::Key_Up);
-    EXPECT_EQ(wnd->GetRoutingSource(), 2);
-    EXPECT_EQ(wnd->GetRoutingDestination(), 2);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 2);
+    EXPECT_EQ(wnd->State().GetRoutingDestination(), 2);
     EXPECT_TRUE(Switch(2, 2)->IsHighlighted());
 }
 
@@ -380,22 +380,22 @@ TEST_F(MidiSettingWnd, AMouseMoveOverTheBackgroundTakesTheLightAndThenTheCursor)
     ASSERT_TRUE(Switch(2, 1)->IsHighlighted());
     QTest::mouseMove(wnd, QPoint(8, wnd->height() - 8));
     EXPECT_FALSE(Switch(2, 1)->IsHighlighted());
-    EXPECT_EQ(wnd->GetRoutingSource(), 2);
-    EXPECT_EQ(wnd->GetRoutingDestination(), 1);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 2);
+    EXPECT_EQ(wnd->State().GetRoutingDestination(), 1);
     QTest::mouseMove(wnd, QPoint(6, wnd->height() - 6));
-    EXPECT_EQ(wnd->GetRoutingSource(), 0);
-    EXPECT_EQ(wnd->GetRoutingDestination(), 0);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 0);
+    EXPECT_EQ(wnd->State().GetRoutingDestination(), 0);
     // A move over a switch is the switch's own: it lights up, the cursor stays cleared.
     QTest::mouseMove(Switch(1, 2), QPoint(5, 5));
     EXPECT_TRUE(Switch(1, 2)->IsHighlighted());
-    EXPECT_EQ(wnd->GetRoutingSource(), 0);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 0);
 }
 
 TEST_F(MidiSettingWnd, NewDataClearsTheCursorAndItsLight)
 {
     Press(Qt::Key_Down);
     wnd->SetData(&data);
-    EXPECT_EQ(wnd->GetRoutingSource(), 0);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 0);
     EXPECT_FALSE(Switch(1, 1)->IsHighlighted());
     Release(Qt::Key_Space);
     EXPECT_TRUE(Sent().empty());
@@ -449,9 +449,9 @@ TEST(MidiSettingWndAlone, WithoutAFrameNothingChanges)
     CEdMidiSettingWnd wnd;
     wnd.resize(595, 450);
     wnd.SetData(&data);
-    wnd.ChangeChannel(4, true);
-    wnd.StepPedalCC(1, true);
-    wnd.ChangeOutput(1, 1, 0);
+    wnd.State().ChangeChannel(4, true);
+    wnd.State().StepPedalCC(1, true);
+    wnd.State().ChangeOutput(1, 1, 0);
     wnd.EditLeftPedal();
     EXPECT_EQ(data.GetChannel(), 0);
     EXPECT_EQ(data.GetLeftPedalCC(), 67);
@@ -472,7 +472,7 @@ TEST_F(MidiSettingWnd, ValueBoxClickOpensTheEditorOverTheBox)
     EXPECT_TRUE(editor->hasFocus());
     EXPECT_EQ(editor->geometry(), ValueBox(2)->geometry().adjusted(1, 1, -1, -1));
     EXPECT_EQ(editor->font().pixelSize(), 13);
-    EXPECT_EQ(wnd->GetCurrentPedal(), 2);
+    EXPECT_EQ(wnd->State().GetCurrentPedal(), 2);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -551,7 +551,7 @@ TEST_P(PedalEditorMove, ClosesThisEditorAndOpensTheNextPedals)
     TypeText("9");
     Type(c.key, c.modifiers);
     ASSERT_EQ(EditorCount(), 1);
-    EXPECT_EQ(wnd->GetCurrentPedal(), c.to);
+    EXPECT_EQ(wnd->State().GetCurrentPedal(), c.to);
     EXPECT_EQ(Editor()->geometry(), ValueBox(c.to)->geometry().adjusted(1, 1, -1, -1));
     EXPECT_TRUE(Editor()->hasFocus());
     EXPECT_EQ(ValueBox(c.from)->text(), "9");
@@ -618,7 +618,7 @@ TEST_F(MidiSettingWnd, AnEditorThatCannotCloseKeepsItsOwnPedal)
     EXPECT_EQ(data.GetLeftPedalCC(), 21);
     EXPECT_EQ(data.GetRightPedalCC(), 65);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Hex("F0 40 7F 10 06 01 33 43 15 F7")});
-    EXPECT_EQ(wnd->GetCurrentPedal(), 1);
+    EXPECT_EQ(wnd->State().GetCurrentPedal(), 1);
 }
 
 TEST_F(MidiSettingWnd, EditorWaitsForTheInstrumentAndTheFrameCommitsIt)
@@ -674,7 +674,7 @@ TEST_F(MidiSettingWnd, KeysOfTheScreenWaitWhileTheEditorIsOpen)
     Press(Qt::Key_Down);
     Release(Qt::Key_Space);
     EXPECT_EQ(data.GetChannel(), 0);
-    EXPECT_EQ(wnd->GetRoutingSource(), 0);
+    EXPECT_EQ(wnd->State().GetRoutingSource(), 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(wnd->IsEditingPedal());
 }

@@ -43,7 +43,7 @@ protected:
     {
         std::vector<int> keys;
         for (int k = 0; k < 88; ++k)
-            if (window->IsSelected(k))
+            if (window->State().IsSelected(k))
                 keys.push_back(k);
         return keys;
     }
@@ -59,13 +59,13 @@ protected:
 TEST_F(OffsetWnd, StartsWithA4SelectedAndTheDefaultTexts)
 {
     EXPECT_EQ(SelectedKeys(), std::vector<int>{48});
-    EXPECT_EQ(window->GetAnchorKey(), 48);
-    EXPECT_EQ(window->GetHoverKey(), -1);
+    EXPECT_EQ(window->State().GetAnchorKey(), 48);
+    EXPECT_EQ(window->State().GetHoverKey(), -1);
     EXPECT_EQ(window->GetText(CEdOffsetWnd::TextCaption), "Edit Position");
     EXPECT_EQ(window->GetUndoButton()->toolTip(), "Undo");
     EXPECT_FALSE(window->GetUndoButton()->IsEnabledLook());
     EXPECT_FALSE(window->GetRedoButton()->IsEnabledLook());
-    EXPECT_EQ(window->GetKeyCount(), 88);
+    EXPECT_EQ(window->State().GetKeyCount(), 88);
     EXPECT_EQ(window->GetKeyName(48), "A4");
 }
 
@@ -96,11 +96,11 @@ TEST_F(OffsetWnd, ClickInTheMiddleOfColumnZeroSetsA0ToZeroAlone)
     const QPoint point = PointOf(*window, 0, 0);
     MoveTo(window, point);
     Press(window, point);
-    EXPECT_EQ(window->GetDisplayValue(0), 0);
+    EXPECT_EQ(window->State().GetDisplayValue(0), 0);
     Release(window, point);
     EXPECT_EQ(Get(0), 0);
     EXPECT_EQ(SelectedKeys(), std::vector<int>{0});
-    EXPECT_EQ(window->GetWorkingValue(0), 0);
+    EXPECT_EQ(window->State().GetWorkingValue(0), 0);
     EXPECT_TRUE(window->GetUndoButton()->IsEnabledLook());
     window->OnUndo();
     EXPECT_EQ(Get(0), 55);
@@ -155,8 +155,8 @@ TEST_F(OffsetWnd, DragShowsTheNewBarOnTheSameMove)
     MoveTo(window, PointOf(*window, 5, 0));
     Press(window, PointOf(*window, 5, 0));
     MoveTo(window, PointOf(*window, 9, 40), true);
-    EXPECT_EQ(window->GetDisplayValue(9), 40);
-    EXPECT_EQ(window->GetDisplayValue(7), 20);
+    EXPECT_EQ(window->State().GetDisplayValue(9), 40);
+    EXPECT_EQ(window->State().GetDisplayValue(7), 20);
     Release(window, PointOf(*window, 9, 40));
 }
 
@@ -165,7 +165,7 @@ TEST_F(OffsetWnd, DragOffThePlotChangesNothingUntilItComesBack)
     MoveTo(window, PointOf(*window, 5, 0));
     Press(window, PointOf(*window, 5, 0));
     MoveTo(window, QPoint(10, 10), true);
-    EXPECT_EQ(window->GetHoverKey(), -1);
+    EXPECT_EQ(window->State().GetHoverKey(), -1);
     for (int k = 0; k < 88; ++k)
         ASSERT_EQ(Get(k), 0);
     // Coming back starts afresh at the point of return: no line from where the plot was left.
@@ -186,8 +186,8 @@ TEST_F(OffsetWnd, ShiftAndCtrlClicksExtendTheSelection)
     MoveTo(window, b, false, Qt::ShiftModifier);
     Press(window, b, Qt::ShiftModifier);
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{48, 49, 50, 51}));
-    EXPECT_EQ(window->GetWorkingValue(50), 9);
-    EXPECT_EQ(window->GetWorkingValue(51), 20);
+    EXPECT_EQ(window->State().GetWorkingValue(50), 9);
+    EXPECT_EQ(window->State().GetWorkingValue(51), 20);
     Release(window, b, Qt::ShiftModifier);
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{48, 49, 50, 51}));
 
@@ -210,7 +210,7 @@ TEST_F(OffsetWnd, HeldKeysAreDraggedTogetherWithinTheRange)
 
     MoveTo(window, PointOf(*window, 60, 0));
     Press(window, PointOf(*window, 60, 0));
-    EXPECT_TRUE(window->IsInGroup(30));
+    EXPECT_TRUE(window->State().IsInGroup(30));
     MoveTo(window, PointOf(*window, 62, 20), true);
     EXPECT_EQ(Get(30), 120);
     EXPECT_EQ(Get(40), -30);
@@ -220,14 +220,14 @@ TEST_F(OffsetWnd, HeldKeysAreDraggedTogetherWithinTheRange)
     EXPECT_EQ(Get(60), 0); // the key under the mouse is not part of a group drag
     Release(window, PointOf(*window, 10, 40));
 
-    EXPECT_FALSE(window->IsInGroup(30));
+    EXPECT_FALSE(window->State().IsInGroup(30));
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{30, 40}));
-    EXPECT_EQ(window->GetWorkingValue(30), 127);
-    EXPECT_EQ(window->GetWorkingValue(40), -10);
+    EXPECT_EQ(window->State().GetWorkingValue(30), 127);
+    EXPECT_EQ(window->State().GetWorkingValue(40), -10);
     window->OnDeviceNote(NoteMessage(0x80, 30 + 21, 0));
     window->OnDeviceNote(NoteMessage(0x90, 40 + 21, 0));
     for (int tick = 0; tick < 5; ++tick)
-        window->OnTimer(CEdOffsetWnd::kReleaseTimerId);
+        window->State().OnTimer(CEdOffsetEditState::kReleaseTimerId);
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{30, 40}));
 }
 
@@ -239,9 +239,9 @@ TEST_F(OffsetWnd, GroupEndsWhenTheButtonGoesUpOffThePlot)
     Press(window, PointOf(*window, 60, 0));
     MoveTo(window, PointOf(*window, 60, 5), true);
     Release(window, QPoint(2, 2));
-    EXPECT_FALSE(window->IsInGroup(30));
+    EXPECT_FALSE(window->State().IsInGroup(30));
     EXPECT_EQ(Get(30), 15);
-    EXPECT_EQ(window->GetWorkingValue(30), 15);
+    EXPECT_EQ(window->State().GetWorkingValue(30), 15);
 }
 
 TEST_F(OffsetWnd, NoEditWhileTheDeviceIsNotReady)
@@ -256,9 +256,9 @@ TEST_F(OffsetWnd, NoEditWhileTheDeviceIsNotReady)
     EXPECT_GE(frame->readyChecks, 4);
     EXPECT_EQ(data.GetSnapshotCount(), 0);
     // Hovering and Ctrl+A still work.
-    EXPECT_EQ(window->GetHoverKey(), 20);
+    EXPECT_EQ(window->State().GetHoverKey(), 20);
     KeyPress(window, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(window->GetSelectedCount(), 88);
+    EXPECT_EQ(window->State().GetSelectedCount(), 88);
 }
 
 // ---- Sending -------------------------------------------------------------------------------
@@ -268,14 +268,14 @@ TEST_F(OffsetWnd, ChangedKeysAreSentAscendingOnlyWhenTheTimerFires)
     Set(3, 4);
     window->SetData(&data); // what the instrument holds
     Drag(window, {PointOf(*window, 70, -20), PointOf(*window, 68, -20)});
-    ASSERT_TRUE(window->IsTimerRunning(CEdOffsetWnd::kSendTimerId));
+    ASSERT_TRUE(window->State().IsTimerRunning(CEdOffsetEditState::kSendTimerId));
     EXPECT_TRUE(frame->sent.empty());
 
     // A second edit inside the delay joins the same burst.
     Drag(window, {PointOf(*window, 2, 9), PointOf(*window, 3, 4)});
     EXPECT_TRUE(frame->sent.empty());
-    window->OnTimer(CEdOffsetWnd::kSendTimerId);
-    EXPECT_FALSE(window->IsTimerRunning(CEdOffsetWnd::kSendTimerId));
+    window->State().OnTimer(CEdOffsetEditState::kSendTimerId);
+    EXPECT_FALSE(window->State().IsTimerRunning(CEdOffsetEditState::kSendTimerId));
     // Key 3 was set back to what was sent: it is not sent again.
     const std::vector<std::pair<int, int>> expected{{2, 9}, {68, -20}, {69, -20}, {70, -20}};
     EXPECT_EQ(SentOffsets(), expected);
@@ -285,7 +285,7 @@ TEST_F(OffsetWnd, ChangedKeysAreSentAscendingOnlyWhenTheTimerFires)
               (std::vector<std::uint8_t>{0xF0, 0x40, 0x7F, 0x10, 0x06, 0x01, 0x31, 0x59, 0x3F, 0x6C, 0xF7}));
 
     frame->sent.clear();
-    window->OnTimer(CEdOffsetWnd::kSendTimerId);
+    window->State().OnTimer(CEdOffsetEditState::kSendTimerId);
     EXPECT_TRUE(frame->sent.empty());
 }
 
@@ -305,10 +305,10 @@ TEST_F(OffsetWnd, SendChangedKeysFlushesAndNewDataStartsClean)
     CEdOffsetData other;
     other.SetOffset(5, 77);
     window->SetData(&other);
-    EXPECT_EQ(window->GetDisplayValue(5), 77);
-    EXPECT_EQ(window->GetWorkingValue(48), 0); // the selection carries over with other's values
+    EXPECT_EQ(window->State().GetDisplayValue(5), 77);
+    EXPECT_EQ(window->State().GetWorkingValue(48), 0); // the selection carries over with other's values
     frame->sent.clear();
-    window->OnTimer(CEdOffsetWnd::kSendTimerId);
+    window->State().OnTimer(CEdOffsetEditState::kSendTimerId);
     EXPECT_TRUE(frame->sent.empty());
 }
 
@@ -328,17 +328,17 @@ TEST_F(OffsetWnd, HeldUpKeyStopsAt127AndIsOneUndoStep)
         QKeyEvent again(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
         window->KeyDown(&again);
         EXPECT_EQ(Get(48), 127);
-        EXPECT_FALSE(window->IsTimerRunning(CEdOffsetWnd::kSendTimerId));
+        EXPECT_FALSE(window->State().IsTimerRunning(CEdOffsetEditState::kSendTimerId));
     }
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
     window->KeyUp(&up);
-    EXPECT_TRUE(window->IsTimerRunning(CEdOffsetWnd::kSendTimerId));
-    EXPECT_EQ(window->GetWorkingValue(48), 127);
+    EXPECT_TRUE(window->State().IsTimerRunning(CEdOffsetEditState::kSendTimerId));
+    EXPECT_EQ(window->State().GetWorkingValue(48), 127);
     EXPECT_EQ(data.GetSnapshotCount(), 1);
 
     window->OnUndo();
     EXPECT_EQ(Get(48), 125);
-    EXPECT_EQ(window->GetWorkingValue(48), 125);
+    EXPECT_EQ(window->State().GetWorkingValue(48), 125);
     window->OnRedo();
     EXPECT_EQ(Get(48), 127);
 }
@@ -387,7 +387,7 @@ TEST_F(OffsetWnd, CtrlLeftStopsAtTheLowestKey)
     for (int i = 0; i < 10; ++i)
         KeyPress(window, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(SelectedKeys(), std::vector<int>{87});
-    EXPECT_EQ(window->GetWorkingValue(87), 0);
+    EXPECT_EQ(window->State().GetWorkingValue(87), 0);
 }
 
 TEST_F(OffsetWnd, CtrlASelectsAllWithTheirOffsets)
@@ -396,8 +396,8 @@ TEST_F(OffsetWnd, CtrlASelectsAllWithTheirOffsets)
     Set(87, 6);
     window->SetData(&data);
     KeyPress(window, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(window->GetSelectedCount(), 88);
-    EXPECT_EQ(window->GetWorkingValue(0), -4);
+    EXPECT_EQ(window->State().GetSelectedCount(), 88);
+    EXPECT_EQ(window->State().GetWorkingValue(0), -4);
     KeyPress(window, Qt::Key_Up);
     EXPECT_EQ(Get(0), -3);
     EXPECT_EQ(Get(87), 7);
@@ -441,12 +441,12 @@ TEST_F(OffsetWnd, ResetAfterEditsCanBeUndone)
     EXPECT_EQ(SelectedKeys(), std::vector<int>{48});
     EXPECT_TRUE(window->GetUndoButton()->IsEnabledLook());
     EXPECT_FALSE(window->GetRedoButton()->IsEnabledLook());
-    ASSERT_TRUE(window->IsTimerRunning(CEdOffsetWnd::kSendTimerId));
+    ASSERT_TRUE(window->State().IsTimerRunning(CEdOffsetEditState::kSendTimerId));
 
     window->OnUndo();
     EXPECT_EQ(Get(10), 50);
     EXPECT_EQ(Get(12), 60);
-    window->OnTimer(CEdOffsetWnd::kSendTimerId);
+    window->State().OnTimer(CEdOffsetEditState::kSendTimerId);
     EXPECT_EQ(SentOffsets(), (std::vector<std::pair<int, int>>{{10, 50}, {11, 55}, {12, 60}}));
 }
 
@@ -467,7 +467,7 @@ TEST_F(OffsetWnd, UndoRedoFollowTheHistoryAndTheButtons)
     // The selected key's working value follows Undo.
     window->OnUndo();
     EXPECT_EQ(SelectedKeys(), std::vector<int>{21});
-    EXPECT_EQ(window->GetWorkingValue(21), 0);
+    EXPECT_EQ(window->State().GetWorkingValue(21), 0);
 }
 
 TEST_F(OffsetWnd, ButtonsRunTheirCommands)
@@ -534,25 +534,25 @@ TEST_F(OffsetWnd, PlayedChordStaysSelectedAfterRelease)
     for (int note : {60, 64, 67})
         window->OnDeviceNote(NoteMessage(0x90, note, 100));
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{39, 43, 46}));
-    EXPECT_EQ(window->GetWorkingValue(39), 3);
-    EXPECT_TRUE(window->IsHeld(43));
-    EXPECT_EQ(window->GetAnchorKey(), 46);
+    EXPECT_EQ(window->State().GetWorkingValue(39), 3);
+    EXPECT_TRUE(window->State().IsHeld(43));
+    EXPECT_EQ(window->State().GetAnchorKey(), 46);
 
     window->OnDeviceNote(NoteMessage(0x80, 60, 0));
-    window->OnTimer(CEdOffsetWnd::kReleaseTimerId);
+    window->State().OnTimer(CEdOffsetEditState::kReleaseTimerId);
     window->OnDeviceNote(NoteMessage(0x80, 64, 0));
     window->OnDeviceNote(NoteMessage(0x90, 67, 0)); // note-on with velocity 0 is a release
     EXPECT_TRUE(SelectedKeys().empty());
     // The fifth tick after the last release brings the chord back.
     for (int tick = 0; tick < 4; ++tick)
-        window->OnTimer(CEdOffsetWnd::kReleaseTimerId);
+        window->State().OnTimer(CEdOffsetEditState::kReleaseTimerId);
     EXPECT_TRUE(SelectedKeys().empty());
-    EXPECT_TRUE(window->IsTimerRunning(CEdOffsetWnd::kReleaseTimerId));
-    window->OnTimer(CEdOffsetWnd::kReleaseTimerId);
-    EXPECT_FALSE(window->IsTimerRunning(CEdOffsetWnd::kReleaseTimerId));
+    EXPECT_TRUE(window->State().IsTimerRunning(CEdOffsetEditState::kReleaseTimerId));
+    window->State().OnTimer(CEdOffsetEditState::kReleaseTimerId);
+    EXPECT_FALSE(window->State().IsTimerRunning(CEdOffsetEditState::kReleaseTimerId));
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{39, 43, 46}));
-    EXPECT_EQ(window->GetWorkingValue(39), 3);
-    EXPECT_FALSE(window->IsHeld(43));
+    EXPECT_EQ(window->State().GetWorkingValue(39), 3);
+    EXPECT_FALSE(window->State().IsHeld(43));
 
     // The played keys are edited like any selection.
     KeyPress(window, Qt::Key_Up);
@@ -567,7 +567,8 @@ TEST_F(OffsetWnd, ReleaseTimerRunsByItself)
     window->OnDeviceNote(NoteMessage(0x80, 60, 0));
     window->OnDeviceNote(NoteMessage(0x80, 62, 0));
     ASSERT_TRUE(SelectedKeys().empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsTimerRunning(CEdOffsetWnd::kReleaseTimerId); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->State().IsTimerRunning(CEdOffsetEditState::kReleaseTimerId); }, 5000));
     EXPECT_EQ(SelectedKeys(), (std::vector<int>{39, 41}));
 }
 
@@ -577,7 +578,7 @@ TEST_F(OffsetWnd, AKeyStillHeldRemainsTheSelection)
     window->OnDeviceNote(NoteMessage(0x90, 62, 100));
     window->OnDeviceNote(NoteMessage(0x80, 60, 0));
     for (int tick = 0; tick < 5; ++tick)
-        window->OnTimer(CEdOffsetWnd::kReleaseTimerId);
+        window->State().OnTimer(CEdOffsetEditState::kReleaseTimerId);
     EXPECT_EQ(SelectedKeys(), std::vector<int>{41});
     // A new key played after a release replaces the selection.
     window->OnDeviceNote(NoteMessage(0x80, 62, 0));
@@ -599,17 +600,17 @@ TEST_F(OffsetWnd, OtherMessagesAndNotesOutsideTheKeyboardAreIgnored)
         window->OnDeviceNote(message);
         EXPECT_EQ(SelectedKeys(), std::vector<int>{48}) << std::hex << message;
     }
-    EXPECT_FALSE(window->IsTimerRunning(CEdOffsetWnd::kReleaseTimerId));
+    EXPECT_FALSE(window->State().IsTimerRunning(CEdOffsetEditState::kReleaseTimerId));
 }
 
 TEST_F(OffsetWnd, HoverFollowsThePointer)
 {
     MoveTo(window, PointOf(*window, 48, -12));
-    EXPECT_EQ(window->GetHoverKey(), 48);
-    EXPECT_EQ(window->GetHoverValue(), -12);
+    EXPECT_EQ(window->State().GetHoverKey(), 48);
+    EXPECT_EQ(window->State().GetHoverValue(), -12);
     MoveTo(window, QPoint(3, 3));
-    EXPECT_EQ(window->GetHoverKey(), -1);
-    EXPECT_EQ(window->GetHoverValue(), 0);
+    EXPECT_EQ(window->State().GetHoverKey(), -1);
+    EXPECT_EQ(window->State().GetHoverValue(), 0);
 }
 
 } // namespace
