@@ -5,7 +5,8 @@ include(CMakePackageConfigHelpers)
 
 set(tessarine_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/tessarine)
 set_property(TARGET Tessarine PROPERTY INTERFACE_INCLUDE_DIRECTORIES
-  $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${tessarine_include_dir}>)
+  $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
+  $<INSTALL_INTERFACE:${tessarine_include_dir}>)
 # The headers need C++20 (std::span); programs that link Tessarine::Tessarine get it.
 target_compile_features(Tessarine PUBLIC cxx_std_20)
 
@@ -14,6 +15,8 @@ install(TARGETS Tessarine EXPORT TessarineTargets
   NAMELINK_COMPONENT tessarine-dev)
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION ${tessarine_include_dir}
   COMPONENT tessarine-dev FILES_MATCHING PATTERN "*.h")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/TessarineExport.h DESTINATION ${tessarine_include_dir}
+  COMPONENT tessarine-dev)
 
 set(tessarine_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tessarine)
 install(EXPORT TessarineTargets NAMESPACE Tessarine:: DESTINATION ${tessarine_cmake_dir} COMPONENT tessarine-dev)
