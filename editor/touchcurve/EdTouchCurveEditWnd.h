@@ -29,7 +29,9 @@ class QMenu;
 // The full-window touch curve editor (screen 3): the current memory's curve as a graph of
 // control points, edited with the mouse, the keyboard or by learning from notes played on the
 // instrument. Every change is written into the instrument at once through the frame. The curve
-// and its history belong to the user memory.
+// and its history belong to the user memory. Selecting, dragging, keys and delete mode are the
+// point editor's (CEdCurvePointEditor); the window turns the mouse and keys into its calls,
+// paints what it holds, and runs the rename field and learning.
 class CEdTouchCurveEditWnd : public QWidget
 {
     Q_OBJECT
