@@ -3,6 +3,7 @@
 #include "EdCurveGraphPainter.h"
 #include "EdCurveLearnSession.h"
 #include "EdCurveMaths.h"
+#include "EdCurvePointEditor.h"
 #include "EdImg.h"
 #include "EdTouchCurveData.h"
 
@@ -13,13 +14,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CEdImgButton;
 class CEdImgPicture;
 class CEdImgText;
 class CEdNameEdit;
 class CEdTouchCurveGraph;
-class IEdFrameServices;
+class IEdDeviceAccess;
 class IEdSysExSender;
 class QKeyEvent;
 class QMenu;
@@ -27,7 +29,9 @@ class QMenu;
 // The full-window touch curve editor (screen 3): the current memory's curve as a graph of
 // control points, edited with the mouse, the keyboard or by learning from notes played on the
 // instrument. Every change is written into the instrument at once through the frame. The curve
-// and its history belong to the user memory.
+// and its history belong to the user memory. Selecting, dragging, keys and delete mode are the
+// point editor's (CEdCurvePointEditor); the window turns the mouse and keys into its calls,
+// paints what it holds, and runs the rename field and learning.
 class CEdTouchCurveEditWnd : public QWidget
 {
     Q_OBJECT
@@ -37,7 +41,6 @@ public:
     static constexpr int kHighlightTimerId = 1031;
     static constexpr int kTimerPeriodMs = 100;
     static constexpr int kMaxNameLength = 40;
-    static constexpr int kHitRadius = 2;
     enum Control {
         IdGraph = 2099,
         IdPlot = 2098,
@@ -83,51 +86,15 @@ public:
 
     static const QStringList& DefaultTexts();
 
-    virtual void DrawBackground(QPainter& painter);
-    virtual void DrawPositionPanel(QPainter& painter);
-    virtual void DrawGraph(QPainter& painter);
-    virtual void DrawCursor(QPainter& painter);
-    virtual void DrawLearningOverlay(QPainter& painter);
-    virtual void DrawVelocityHighlight(QPainter& painter);
-    virtual void DrawCurve(QPainter& painter);
-    virtual void RedrawAll();
-    virtual void InvalidatePositionPanel();
-    virtual void InvalidateGraph();
-    virtual void InvalidateOverlay();
-    virtual void EnableUndoButton(bool enable);
-    virtual void EnableRedoButton(bool enable);
-    virtual void SetLearnButton(bool pressed);
-    virtual void SetDeleteButton(bool pressed);
-    //! The grid position under a window pixel; false outside the plot's bands.
-    virtual bool PixelToGrid(int x, int y, int* in, int* out) const;
-    //! The curve's point within `radius` of (in, out), the lowest IN first.
-    virtual bool HitTest(int in, int out, int* hitIn, int* hitOut, int radius) const;
-    virtual void RefreshDisplayTable();
-    virtual void SetCurve(CEdTouchCurveData* curve);
     //! What the frame calls when it hands this screen the current memory's curve.
     virtual void SetData(CEdTouchCurveData* curve);
+    //! Opens the name field over the curve's name.
     virtual void BeginRename();
-    virtual void EndRename();
-    virtual void StopLearning();
-    virtual void StartLearning();
-    virtual void DeleteModeOff();
-    virtual void DeleteModeOn();
     //! Keys the frame forwards while this screen is shown (not those typed into the name field).
     virtual void KeyDown(QKeyEvent* event);
     virtual void KeyUp(QKeyEvent* event);
-    virtual void SelectMiddlePoint();
-    virtual void SendPoint(int in, int oldIn);
-    virtual void SendCurveDifferences(bool againstRedo);
-    virtual void SendResetMessage();
-    virtual void SendName();
     //! A note-on or note-off from the instrument: status in bits 0-7, note 8-15, velocity 16-23.
     virtual void OnMidiNote(std::uint32_t packed);
-    virtual void ComputeLearnedCurve();
-    virtual void StartLearnCountdown();
-    virtual void StopLearnCountdown();
-    virtual void StartVelocityHighlight();
-    virtual void StopVelocityHighlight();
-    virtual bool IsLearning() const;
     //! The 13 texts in order; missing entries keep their text.
     virtual void SetTexts(const QStringList& texts);
 
@@ -141,24 +108,19 @@ public:
     //! Runs a frame command, as the main frame does for this screen.
     void OnCommand(int command);
 
-    CEdTouchCurveData* GetData() const { return m_curve; }
+    CEdTouchCurveData* GetData() const { return m_points.Curve(); }
+    const CEdCurvePointEditor& PointEditor() const { return m_points; }
     const QStringList& GetTexts() const { return m_texts; }
-    const CEdTouchCurveData::Table& GetDisplayTable() const { return m_display; }
     EdGraphRect GetPlotRect() const;
     //! The window pixel at which a grid position is drawn (and hit).
     QPoint PixelOf(int in, int out) const;
     QPoint GetPositionPanelOrigin() const;
-    EdGridPoint GetSelected() const { return m_selected; }
+    EdGridPoint GetSelected() const { return m_points.Selected(); }
     //! The selected point as assistive technology reads it: "2/5: IN Velocity 64, OUT ..."
     //! with the labels of the position panel; empty without a selection.
     QString GetValueText() const;
     CEdTouchCurveGraph* GetGraph() const { return m_graph; }
-    EdGridPoint GetOrigin() const { return m_origin; }
-    EdGridPoint GetMouse() const { return m_mouse; }
-    int GetHoverIn() const { return m_hoverIn; }
-    bool IsDragging() const { return m_dragging; }
-    bool IsDeleteMode() const { return m_deleteMode; }
-    bool IsKeyEdit() const { return m_keyEdit; }
+    bool IsLearning() const { return m_learn.IsLearning(); }
     const CEdCurveLearnSession& GetLearnSession() const { return m_learn; }
     CEdNameEdit* GetNameEdit() const { return m_nameEdit; }
     CEdImgText* GetNameText() const { return m_nameText; }
@@ -186,26 +148,39 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    IEdDeviceAccess* Device() const;
     bool EnsureDeviceReady();
     IEdSysExSender& Sender();
-    std::int64_t Now() const;
-    int Entry(int in) const;
-    bool HasInnerPoint() const;
-    //! The nearest point below `in` (the end point at 0 at least).
-    EdGridPoint PointBelow(int in) const;
-    //! Removes an inner point as a delete does: history, message, selection, delete mode.
-    void DeleteInnerPoint(int in);
-    void ApplyLearnActions(const EdLearnActions& actions);
+    //! The grid position under a window pixel; nullopt outside the plot's bands.
+    std::optional<EdGridPoint> GridAt(QPoint pixel) const;
+    void ConnectPointEditor();
     void BeginCommand(bool stopsLearning);
-    void OnLeftButtonDown(QPoint point);
-    void OnMouseMove(QPoint point);
-    void OnLeftButtonUp(QPoint point);
-    void SendKeyEdit();
-    void EnsureBackdrop();
-    void PaintRect(const QRect& rect);
+    void EndRename();
+    void SendName();
+    void EnableUndoButton(bool enable);
+    void EnableRedoButton(bool enable);
+    void SetLearnButton(bool pressed);
+    void SetDeleteButton(bool pressed);
     void ApplyTexts();
     void UpdateValueText();
     void LayoutControls();
+
+    // Learning (EdTouchCurveEditWndLearning.cpp).
+    void StartLearning();
+    void StopLearning();
+    void ApplyLearnActions(const EdLearnActions& actions);
+    void StartVelocityHighlight();
+    void StopVelocityHighlight();
+    std::int64_t Now() const;
+
+    // Painting (EdTouchCurveEditWndPaint.cpp).
+    void RedrawAll();
+    void InvalidatePositionPanel();
+    void InvalidateGraph();
+    void EnsureBackdrop();
+    void PaintRect(const QRect& rect);
+    void DrawPositionPanel(QPainter& painter);
+    void DrawGraph(QPainter& painter);
 
     CEdTouchCurveGraph* m_graph = nullptr;
     CEdImgText* m_nameText = nullptr;
@@ -220,24 +195,14 @@ private:
     CEdImgPicture* m_panel = nullptr;
     CEdNameEdit* m_nameEdit = nullptr;
 
-    CEdTouchCurveData* m_curve = nullptr;
-    CEdTouchCurveData::Table m_display{};
-    EdGridPoint m_selected;
-    EdGridPoint m_origin;
-    EdGridPoint m_mouse;
+    CEdCurvePointEditor m_points;
+    // The pointer in window pixels, for the crosshair; (-1, -1) when it left.
     QPoint m_mousePixel{-1, -1};
-    int m_hoverIn = -1;
-    bool m_dragging = false;
-    bool m_deleteMode = false;
-    bool m_keyEdit = false;
-    // The last Tab or Shift+Tab moved the selection, so the focus stays on the graph.
-    bool m_tabStepped = false;
-    // The table when the key edit began: what the instrument holds until the key goes up.
-    CEdTouchCurveData::Table m_keyEditStart{};
 
     CEdCurveLearnSession m_learn;
     QBasicTimer m_learnTimer;
     QBasicTimer m_highlightTimer;
+    // Null: the steady clock.
     std::function<std::int64_t()> m_clock;
 
     QStringList m_texts;

@@ -100,7 +100,7 @@ TEST_F(CurveEditDrawing, DeleteModeGreysTheHoveredPointsCentre)
     w->OnDeletePoint();
     const QPoint p = At(40, curve.GetPoint(40));
     MoveTo(w, p);
-    ASSERT_EQ(w->GetHoverIn(), 40);
+    ASSERT_EQ(w->PointEditor().HoverIn(), 40);
     const QImage image = Grab("delete-mode");
     // Read beside the crosshair through the pointer.
     EXPECT_TRUE(Near(Pixel(image, p + QPoint(1, 1)), 0xFF808080, 16));

@@ -86,8 +86,8 @@ TEST_F(CurveEditWnd, DraggingAPointSidewaysSendsWhereItCameFrom)
     Press(w, At(40, 50));
     MoveTo(w, At(43, 52), true);
     // While dragging only the display follows the mouse; the curve changes on release.
-    EXPECT_EQ(w->GetDisplayTable()[40], -1);
-    EXPECT_EQ(w->GetDisplayTable()[43], 52);
+    EXPECT_EQ(w->PointEditor().DisplayTable()[40], -1);
+    EXPECT_EQ(w->PointEditor().DisplayTable()[43], 52);
     EXPECT_EQ(curve.GetPoint(40), 50);
     EXPECT_TRUE(frame.sent.empty());
     MoveTo(w, At(45, 50), true);
@@ -98,7 +98,7 @@ TEST_F(CurveEditWnd, DraggingAPointSidewaysSendsWhereItCameFrom)
     EXPECT_EQ(frame.sent[0].bytes[8], 0x2D);
     EXPECT_EQ(frame.sent[0].bytes, PointMessage(40, 45, 50));
     EXPECT_EQ(CurvePoints(curve), (Points{{0, 0}, {45, 50}, {127, 127}}));
-    EXPECT_EQ(w->GetOrigin(), (EdGridPoint{45, 50}));
+    EXPECT_EQ(w->PointEditor().Origin(), (EdGridPoint{45, 50}));
 }
 
 TEST_F(CurveEditWnd, EndPointsMoveOnlyVertically)
@@ -169,7 +169,7 @@ TEST_F(CurveEditWnd, DeleteModeRemovesClickedInnerPointsAndEndsWhenNoneIsLeft)
 {
     Use({{30, 20}, {90, 100}});
     w->OnDeletePoint();
-    EXPECT_TRUE(w->IsDeleteMode());
+    EXPECT_TRUE(w->PointEditor().IsDeleteMode());
     EXPECT_TRUE(w->GetButton(CEdTouchCurveEditWnd::IdDeletePoint)->IsActive());
 
     Click(w, At(0, 0));
@@ -179,12 +179,12 @@ TEST_F(CurveEditWnd, DeleteModeRemovesClickedInnerPointsAndEndsWhenNoneIsLeft)
     Click(w, At(31, 21));
     ASSERT_EQ(frame.sent.size(), 1u);
     EXPECT_EQ(frame.sent[0].bytes, PointMessage(30, 30, -1));
-    EXPECT_TRUE(w->IsDeleteMode());
+    EXPECT_TRUE(w->PointEditor().IsDeleteMode());
     EXPECT_TRUE(Undo()->IsEnabledLook());
 
     Click(w, At(90, 100));
     EXPECT_EQ(CurvePoints(curve), (Points{{0, 0}, {127, 127}}));
-    EXPECT_FALSE(w->IsDeleteMode());
+    EXPECT_FALSE(w->PointEditor().IsDeleteMode());
     EXPECT_FALSE(w->GetButton(CEdTouchCurveEditWnd::IdDeletePoint)->IsActive());
 
     // Each removal is its own undo step.
@@ -258,7 +258,7 @@ TEST_F(CurveEditWnd, TabAndBacktabWalkThePointsWithoutChangingAnything)
     for (const auto& [key, in] : steps) {
         KeyPress(w, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(w->GetSelected(), (EdGridPoint{in, curve.GetPoint(in)}));
-        EXPECT_EQ(w->GetOrigin(), w->GetSelected());
+        EXPECT_EQ(w->PointEditor().Origin(), w->GetSelected());
     }
     EXPECT_TRUE(frame.sent.empty());
     EXPECT_EQ(curve.GetSnapshotCount(), 0);
@@ -291,14 +291,14 @@ TEST_F(CurveEditWnd, EnterInDeleteModeRemovesTheSelectedPoint)
     KeyPress(w, Qt::Key_Return);
     EXPECT_EQ(CurvePoints(curve), (Points{{0, 0}, {30, 20}, {127, 127}}));
     EXPECT_EQ(w->GetSelected(), (EdGridPoint{30, 20}));
-    EXPECT_TRUE(w->IsDeleteMode());
+    EXPECT_TRUE(w->PointEditor().IsDeleteMode());
     ASSERT_FALSE(frame.sent.empty());
     EXPECT_EQ(frame.sent.front().bytes, PointMessage(64, 64, -1));
     EXPECT_EQ(
         std::count_if(frame.sent.begin(), frame.sent.end(), [](const CEdSysExMessage& m) { return m.bytes[8] == 64; }),
         1);
     KeyPress(w, Qt::Key_Return);
-    EXPECT_FALSE(w->IsDeleteMode());
+    EXPECT_FALSE(w->PointEditor().IsDeleteMode());
 }
 
 TEST_F(CurveEditWnd, HeldKeysThatPassOverPointsLeaveTheInstrumentWithTheCurveShown)
@@ -466,7 +466,7 @@ TEST_F(CurveEditWnd, HandingACurveSelectsItsMiddlePointAndShowsItsHistory)
         SetInnerPoints(curve, c.inner);
         w->SetData(&curve);
         EXPECT_EQ(w->GetSelected(), c.expected);
-        EXPECT_EQ(w->GetOrigin(), c.expected);
+        EXPECT_EQ(w->PointEditor().Origin(), c.expected);
     }
 
     w->OnDeletePoint();
@@ -474,7 +474,7 @@ TEST_F(CurveEditWnd, HandingACurveSelectsItsMiddlePointAndShowsItsHistory)
     other.PushHistory();
     other.SetName(QStringLiteral("Other"));
     w->SetData(&other);
-    EXPECT_FALSE(w->IsDeleteMode());
+    EXPECT_FALSE(w->PointEditor().IsDeleteMode());
     EXPECT_TRUE(Undo()->IsEnabledLook());
     EXPECT_FALSE(Redo()->IsEnabledLook());
     EXPECT_EQ(w->GetNameText()->text(), QStringLiteral("Other"));

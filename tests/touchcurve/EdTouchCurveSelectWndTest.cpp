@@ -190,16 +190,16 @@ protected:
     }
     void FinishScrolling()
     {
-        for (int i = 0; i < 1000 && window->IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer); ++i)
-            window->FireTimer(CEdTouchCurveSelectWnd::kScrollTimer);
-        ASSERT_FALSE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
+        for (int i = 0; i < 1000 && window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer); ++i)
+            window->Chooser().FireTimer(CEdTouchCurveSelectWnd::kScrollTimer);
+        ASSERT_FALSE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
     }
     QPoint TileCentre(int index) const { return window->GetTileRect(index).center(); }
     void Click(int index) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, TileCentre(index)); }
     // A click on a tile of any page: its page is scrolled into view first.
     void ClickOnPage(int index)
     {
-        window->ScrollToPage(index / CEdTouchCurveSelectWnd::kTilesPerPage);
+        window->Chooser().ScrollToPage(index / CEdTouchCurveSelectWnd::kTilesPerPage);
         FinishScrolling();
         Click(index);
     }
@@ -212,8 +212,8 @@ protected:
     }
     void Send()
     {
-        ASSERT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
-        window->FireTimer(CEdTouchCurveSelectWnd::kSendTimer);
+        ASSERT_TRUE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
+        window->Chooser().FireTimer(CEdTouchCurveSelectWnd::kSendTimer);
     }
     CEdImgButton* Button(const char* name) const { return window->findChild<CEdImgButton*>(QString::fromLatin1(name)); }
 
@@ -244,19 +244,19 @@ TEST_F(SelectWnd, TenEntriesMakeTwoPagesAndEntryNineOpensTheSecond)
     LoadFactory(curve, 0);
     Open();
     ASSERT_EQ(window->GetCount(), 10);
-    EXPECT_EQ(window->GetPageCount(), 2);
+    EXPECT_EQ(window->Chooser().PageCount(), 2);
     EXPECT_EQ(window->GetTileRect(9), QRect(45 + 450, 50, 150, 110));
     EXPECT_EQ(window->GetTileRect(5), QRect(45 + 150, 50 + 220, 150, 110));
     EXPECT_TRUE(Button("nextPage")->isVisibleTo(frame.get()));
     EXPECT_EQ(frame->menuButton, 0);
 
     window->OnNextPage();
-    EXPECT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
-    window->FireTimer(CEdTouchCurveSelectWnd::kScrollTimer);
-    EXPECT_EQ(window->GetScrollOffset(), 50);
+    EXPECT_TRUE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
+    window->Chooser().FireTimer(CEdTouchCurveSelectWnd::kScrollTimer);
+    EXPECT_EQ(window->Chooser().ScrollOffset(), 50);
     FinishScrolling();
-    EXPECT_EQ(window->GetScrollOffset(), 450);
-    EXPECT_EQ(window->GetCurrentPage(), 1);
+    EXPECT_EQ(window->Chooser().ScrollOffset(), 450);
+    EXPECT_EQ(window->Chooser().CurrentPage(), 1);
     EXPECT_EQ(window->GetTileRect(9).topLeft(), QPoint(45, 50));
     EXPECT_EQ(window->TileAt(QPoint(50, 55)), 9);
     EXPECT_EQ(window->TileAt(QPoint(200, 55)), -1); // past the last entry
@@ -265,14 +265,14 @@ TEST_F(SelectWnd, TenEntriesMakeTwoPagesAndEntryNineOpensTheSecond)
 
     window->OnPreviousPage();
     FinishScrolling();
-    EXPECT_EQ(window->GetScrollOffset(), 0);
+    EXPECT_EQ(window->Chooser().ScrollOffset(), 0);
     EXPECT_EQ(frame->menuButton, 0);
     EXPECT_TRUE(Button("nextPage")->isVisibleTo(frame.get()));
 
     // A click on the second page dot goes there; the side panel takes no clicks.
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, window->GetPageDotRect(1).center() + QPoint(5, 0));
     FinishScrolling();
-    EXPECT_EQ(window->GetCurrentPage(), 1);
+    EXPECT_EQ(window->Chooser().CurrentPage(), 1);
     EXPECT_EQ(window->TileAt(QPoint(496, 60)), -1);
 }
 
@@ -283,7 +283,7 @@ TEST_F(SelectWnd, OnePageHidesBothPageButtons)
     LoadFactory(curve, 0);
     Open();
     ASSERT_EQ(window->GetCount(), 9);
-    EXPECT_EQ(window->GetPageCount(), 1);
+    EXPECT_EQ(window->Chooser().PageCount(), 1);
     EXPECT_FALSE(Button("nextPage")->isVisibleTo(frame.get()));
     EXPECT_EQ(frame->menuButton, 0);
 }
@@ -301,17 +301,17 @@ TEST_F(SelectWnd, ArrowKeysMoveInColumnsAndScrollToTheChoicesPage)
     EXPECT_EQ(window->GetChoice(), 7);
     Key(Qt::Key_Right);
     EXPECT_EQ(window->GetChoice(), 9);
-    EXPECT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
+    EXPECT_TRUE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kScrollTimer));
     // Released before the page has scrolled, the move is still sent.
     Send();
     // While the page scrolls, arrows are ignored.
     Key(Qt::Key_Up);
     EXPECT_EQ(window->GetChoice(), 9);
     FinishScrolling();
-    EXPECT_EQ(window->GetCurrentPage(), 1);
+    EXPECT_EQ(window->Chooser().CurrentPage(), 1);
     Key(Qt::Key_Down); // the end
     EXPECT_EQ(window->GetChoice(), 9);
-    EXPECT_FALSE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
+    EXPECT_FALSE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
     Key(Qt::Key_Left);
     EXPECT_EQ(window->GetChoice(), 6);
 }
@@ -344,7 +344,7 @@ TEST_F(SelectWnd, ChoosingATileSendsExactlyThatCurveAfterTheDelay)
     EXPECT_EQ(window->GetChoice(), 7);
     EXPECT_TRUE(curve.IsEqual(window->GetCurveAt(7)));
     EXPECT_FALSE(curve.CanUndo());
-    EXPECT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
+    EXPECT_TRUE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
     EXPECT_TRUE(frame->sent.empty());
 
     // Another click restarts the delay: only the last choice is sent.
@@ -375,7 +375,7 @@ TEST_F(SelectWnd, ChoosingATileSendsExactlyThatCurveAfterTheDelay)
     instrument.Apply(frame->sent);
     EXPECT_EQ(instrument.name, QStringLiteral("Full"));
     EXPECT_EQ(instrument.table, full);
-    EXPECT_EQ(window->GetLastSent(), full);
+    EXPECT_EQ(window->Chooser().LastSent(), full);
 }
 
 TEST_F(SelectWnd, AFailedSendIsRepeatedInFullByTheNext)
@@ -387,14 +387,14 @@ TEST_F(SelectWnd, AFailedSendIsRepeatedInFullByTheNext)
     Click(7);
     frame->failSends = true;
     Send();
-    EXPECT_EQ(window->GetLastSent(), FactoryTable(0));
+    EXPECT_EQ(window->Chooser().LastSent(), FactoryTable(0));
     frame->failSends = false;
     frame->sent.clear();
     ASSERT_TRUE(window->SendCurve());
     Instrument instrument{FactoryName(0), FactoryTable(0)};
     instrument.Apply(frame->sent);
     EXPECT_EQ(instrument.table, UserTable(0));
-    EXPECT_EQ(window->GetLastSent(), UserTable(0));
+    EXPECT_EQ(window->Chooser().LastSent(), UserTable(0));
 }
 
 TEST_F(SelectWnd, ASwitchOfMemoryEndsTheRenameOnTheCurveItBelongsTo)
@@ -409,7 +409,7 @@ TEST_F(SelectWnd, ASwitchOfMemoryEndsTheRenameOnTheCurveItBelongsTo)
     LoadFactory(other, 4);
     frame->memory = 1;
     window->SetCurve(&other, CEdTouchCurveSelectWnd::kMemorySwitched);
-    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsRenaming());
     EXPECT_EQ(curve.GetName(), QStringLiteral("Typed"));
     EXPECT_EQ(ReadFile(UserPath(0)).GetName(), QStringLiteral("Typed"));
     EXPECT_EQ(other.GetName(), FactoryName(4));
@@ -429,7 +429,7 @@ TEST_F(SelectWnd, NothingHappensWhileTheInstrumentIsNotReady)
     window->OnNew();
     EXPECT_EQ(window->GetChoice(), 0);
     EXPECT_EQ(window->GetCount(), 9);
-    EXPECT_FALSE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
+    EXPECT_FALSE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
     EXPECT_EQ(curve.GetName(), FactoryName(0));
 }
 
@@ -514,7 +514,7 @@ TEST_F(SelectWnd, FactoryEntriesCannotBeDeletedRenamedOrEdited)
     window->OnRename();
     window->OnEdit();
     EXPECT_EQ(window->GetCount(), 7);
-    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsRenaming());
     EXPECT_TRUE(frame->screens.empty());
 }
 
@@ -528,7 +528,7 @@ TEST_F(SelectWnd, ReceivedCurveEqualToAFactoryCurveChoosesItWithoutAFile)
     EXPECT_EQ(window->GetChoice(), 5);
     EXPECT_EQ(window->GetCount(), 7);
     EXPECT_TRUE(QDir(EdGetUserCurveFolder()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(window->GetLastSent(), FactoryTable(5));
+    EXPECT_EQ(window->Chooser().LastSent(), FactoryTable(5));
 }
 
 TEST_F(SelectWnd, ReceivedCurveNotInTheLibraryGetsAUserFile)
@@ -601,10 +601,10 @@ TEST_F(SelectWnd, ClickOnTheChosenUserTileRenamesAfterTheDelay)
     Send();
     frame->sent.clear();
     Click(7);
-    EXPECT_FALSE(window->IsRenaming());
-    ASSERT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
-    window->FireTimer(CEdTouchCurveSelectWnd::kRenameTimer);
-    ASSERT_TRUE(window->IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsRenaming());
+    ASSERT_TRUE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
+    window->Chooser().FireTimer(CEdTouchCurveSelectWnd::kRenameTimer);
+    ASSERT_TRUE(window->Chooser().IsRenaming());
     CEdNameEdit* edit = window->GetRenameEdit();
     EXPECT_EQ(edit->text(), UserName(0));
     EXPECT_EQ(edit->selectedText(), UserName(0));
@@ -615,7 +615,7 @@ TEST_F(SelectWnd, ClickOnTheChosenUserTileRenamesAfterTheDelay)
     QTest::keyClicks(edit, QStringLiteral("Bright"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(window.get());
-    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsRenaming());
     EXPECT_EQ(curve.GetName(), QStringLiteral("Bright"));
     EXPECT_EQ(window->GetCurveAt(7)->GetName(), QStringLiteral("Bright"));
     EXPECT_EQ(ReadFile(UserPath(0)).GetName(), QStringLiteral("Bright"));
@@ -624,10 +624,10 @@ TEST_F(SelectWnd, ClickOnTheChosenUserTileRenamesAfterTheDelay)
 
     // The click that closes a rename does not start another.
     window->OnRename();
-    ASSERT_TRUE(window->IsRenaming());
+    ASSERT_TRUE(window->Chooser().IsRenaming());
     Click(7);
-    EXPECT_FALSE(window->IsRenaming());
-    EXPECT_FALSE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
+    EXPECT_FALSE(window->Chooser().IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
 }
 
 TEST_F(SelectWnd, DoubleClickOpensTheEditorInsteadOfRenaming)
@@ -638,8 +638,8 @@ TEST_F(SelectWnd, DoubleClickOpensTheEditorInsteadOfRenaming)
     Open();
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, TileCentre(7));
     EXPECT_EQ(window->GetChoice(), 7);
-    EXPECT_FALSE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
-    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
+    EXPECT_FALSE(window->Chooser().IsRenaming());
     EXPECT_EQ(frame->screens, std::vector<int>{3});
 
     // On a factory tile a double-click only chooses.
@@ -662,12 +662,12 @@ TEST_F(SelectWnd, NewAndDuplicateMakeUserFilesOnTheLastPage)
     EXPECT_EQ(CurvePoints(curve), (std::map<int, int>{{0, 0}, {127, 127}}));
     EXPECT_TRUE(ReadFile(UserPath(2)).IsEqual(&curve));
     FinishScrolling();
-    EXPECT_EQ(window->GetCurrentPage(), 1);
-    EXPECT_TRUE(window->IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
+    EXPECT_EQ(window->Chooser().CurrentPage(), 1);
+    EXPECT_TRUE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kSendTimer));
 
     window->OnRename();
     window->GetRenameEdit()->setText(QString(38, QLatin1Char('x')));
-    window->EndRename();
+    window->Chooser().EndRename();
     window->OnDuplicate();
     ASSERT_EQ(window->GetCount(), 11);
     const QString expected = QString(38, QLatin1Char('x')) + QStringLiteral("_c");
@@ -718,12 +718,12 @@ TEST_F(SelectWnd, DemoModeWritesOnlyTheDemoFolder)
     EXPECT_EQ(window->GetChoice(), 7);
     EXPECT_EQ(window->Library().GetEntry(7)->kind, CEdTouchCurveInfo::Demo);
     EXPECT_TRUE(window->GetCurveAt(7)->IsEqual(&curve));
-    EXPECT_TRUE(window->IsEditable(7));
+    EXPECT_TRUE(window->Chooser().IsEditable(7));
 
     window->OnNew();
     window->OnRename();
     window->GetRenameEdit()->setText(QStringLiteral("Demo name"));
-    window->EndRename();
+    window->Chooser().EndRename();
     window->OnDuplicate();
     ClickOnPage(0);
     Key(Qt::Key_Down);
@@ -885,7 +885,7 @@ TEST_F(SelectWnd, AReceivedCurveDropsAnOpenRename)
     LoadFactory(curve, 2);
     window->SetCurve(&curve, CEdTouchCurveSelectWnd::kReceived);
     EXPECT_EQ(frame->ensureCalls, 0);
-    EXPECT_FALSE(window->IsRenaming());
+    EXPECT_FALSE(window->Chooser().IsRenaming());
     EXPECT_EQ(window->GetChoice(), 2);
     EXPECT_EQ(ReadFile(UserPath(0)).GetName(), UserName(0));
     EXPECT_EQ(window->GetCurveAt(7)->GetName(), UserName(0));
@@ -943,9 +943,9 @@ TEST_F(SelectWnd, RendersPagesRenamingAndDemoMode)
 
     Click(10);
     window->OnRename();
-    ASSERT_TRUE(window->IsRenaming());
+    ASSERT_TRUE(window->Chooser().IsRenaming());
     grab("select-rename.png");
-    window->EndRename();
+    window->Chooser().EndRename();
 
     frame->demo = true;
     window->RemoveUserCurves();
