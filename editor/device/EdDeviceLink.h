@@ -93,8 +93,8 @@ public:
     void SetFirmwareUpdateAvailable(bool available) { m_firmwareUpdateAvailable = available; }
     QString GetFirmwareVersion() const override { return m_lastConfirmedFirmwareVersion; }
     QString GetCheckSum() const override { return m_checkSum; }
-    int GetAutoPowerOff() const { return m_autoPowerOff; }
-    void SetAutoPowerOff(int index) { m_autoPowerOff = index; }
+    int GetAutoPowerOff() const override { return m_autoPowerOff; }
+    void SetAutoPowerOff(int index) override { m_autoPowerOff = index; }
 
     // Input handling in progress: dialogs asked for now are started from the event loop.
     bool IsHandlingInput() const { return m_handlingInput > 0; }

@@ -71,7 +71,7 @@ QStringList DefaultTexts()
 } // namespace
 
 CEdMidiSettingWnd::CEdMidiSettingWnd(QWidget* parent)
-    : QWidget(parent), m_state([this]() -> IEdDeviceAccess* { return EdGetParentFrame(this); }), m_texts(DefaultTexts())
+    : QWidget(parent), m_state([this] { return EdGetFrameDevice(this); }), m_texts(DefaultTexts())
 {
     setObjectName(QStringLiteral("MidiSettingWnd"));
     // Mouse moves over the background take the highlight off a switch the keyboard left lit.

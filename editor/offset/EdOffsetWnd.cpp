@@ -37,7 +37,7 @@ const QStringList& DefaultTexts()
 } // namespace
 
 CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
-    : QWidget(parent), m_state([this]() -> IEdDeviceAccess* { return EdGetParentFrame(this); }), m_texts(DefaultTexts())
+    : QWidget(parent), m_state([this] { return EdGetFrameDevice(this); }), m_texts(DefaultTexts())
 {
     // Mouse moves arrive without a button held: the crosshair and the tip follow the pointer.
     setMouseTracking(true);

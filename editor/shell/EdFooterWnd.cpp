@@ -96,7 +96,7 @@ void CEdFooterWnd::HighlightMemory(int memory)
 void CEdFooterWnd::SelectMemory(int memory, bool fromDevice)
 {
     IEdFrameServices* frame = EdGetParentFrame(this);
-    if (!frame || (!fromDevice && !frame->EnsureDeviceReady()))
+    if (!frame || (!fromDevice && !frame->Device()->EnsureDeviceReady()))
         return;
     HighlightMemory(memory);
     frame->SelectUserMemory(memory, fromDevice);
@@ -106,28 +106,28 @@ void CEdFooterWnd::SelectMemory(int memory, bool fromDevice)
 void CEdFooterWnd::SendMemorySelect()
 {
     if (IEdFrameServices* frame = EdGetParentFrame(this))
-        frame->Send(EdMakeUserMemorySelectMessage(frame->GetUserMemory()));
+        frame->Device()->Send(EdMakeUserMemorySelectMessage(frame->GetUserMemory()));
 }
 
 void CEdFooterWnd::SetAutoPowerOff(int index)
 {
-    IEdFrameServices* frame = EdGetParentFrame(this);
-    if (!frame || !frame->EnsureDeviceReady())
+    IEdDeviceAccess* device = EdGetFrameDevice(this);
+    if (!device || !device->EnsureDeviceReady())
         return;
-    frame->SetAutoPowerOff(index);
+    device->SetAutoPowerOff(index);
     SendAutoPowerOff();
 }
 
 void CEdFooterWnd::SendAutoPowerOff()
 {
-    if (IEdFrameServices* frame = EdGetParentFrame(this))
-        frame->Send(EdMakeAutoPowerOffMessage(frame->GetAutoPowerOff()));
+    if (IEdDeviceAccess* device = EdGetFrameDevice(this))
+        device->Send(EdMakeAutoPowerOffMessage(device->GetAutoPowerOff()));
 }
 
 QMenu* CEdFooterWnd::MakeAutoPowerOffMenu(QWidget* owner) const
 {
-    IEdFrameServices* frame = EdGetParentFrame(this);
-    const int current = frame ? frame->GetAutoPowerOff() : -1;
+    const IEdDeviceAccess* device = EdGetFrameDevice(this);
+    const int current = device ? device->GetAutoPowerOff() : -1;
     const QString title = m_texts[kAutoPowerOff];
     const QString minutes = m_texts[kMinutes];
     const QString items[kAutoPowerOffChoices] = {

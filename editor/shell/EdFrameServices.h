@@ -8,10 +8,15 @@
 class CEdMemoryBackupMenu;
 
 // What the main frame offers to the windows it hosts. A window reaches it through
-// EdGetParentFrame and never sends to the instrument any other way.
-class IEdFrameServices : public IEdDeviceAccess
+// EdGetParentFrame, and the instrument through its Device() (EdGetFrameDevice), never any other
+// way.
+class IEdFrameServices
 {
 public:
+    virtual ~IEdFrameServices() = default;
+
+    // The instrument as edits need it: readiness, the one send path.
+    virtual IEdDeviceAccess* Device() = 0;
     // EdScreen::TouchCurveSelect ... EdScreen::TouchCurveEdit.
     virtual void ShowScreen(int screen) = 0;
     virtual int GetScreen() const = 0;
@@ -23,9 +28,6 @@ public:
     // Makes a user memory current and hands its data to the shown window; fromDevice when the
     // instrument chose it (then nothing pending is sent first).
     virtual void SelectUserMemory(int /*memory*/, bool /*fromDevice*/) {}
-    // 0 off, 1 30 minutes, 2 60 minutes, 3 120 minutes.
-    virtual int GetAutoPowerOff() const { return 0; }
-    virtual void SetAutoPowerOff(int /*index*/) {}
     virtual void ShowAboutDialog() {}
     // The update checks whose results the About dialog shows.
     virtual bool CheckForUpdates() { return false; }
@@ -43,4 +45,11 @@ public:
 inline IEdFrameServices* EdGetParentFrame(const QWidget* widget)
 {
     return widget ? dynamic_cast<IEdFrameServices*>(widget->window()) : nullptr;
+}
+
+// The instrument of the frame hosting `widget`; null without a frame.
+inline IEdDeviceAccess* EdGetFrameDevice(const QWidget* widget)
+{
+    IEdFrameServices* frame = EdGetParentFrame(widget);
+    return frame ? frame->Device() : nullptr;
 }

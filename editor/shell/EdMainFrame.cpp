@@ -219,7 +219,7 @@ void CEdMainFrame::SelectUserMemory(int memory, bool fromDevice)
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
     // What the shown window still has to send belongs to the memory being left; a change made
     // on the instrument has already left it there.
-    m_windows.HandMemory(m_currentUserMemory, IsDeviceReady() && !fromDevice);
+    m_windows.HandMemory(m_currentUserMemory, m_link.IsDeviceReady() && !fromDevice);
 }
 
 void CEdMainFrame::DriveMemorySelection(int memory, bool fromDevice)
@@ -240,7 +240,7 @@ void CEdMainFrame::ShowConnectDialog()
     const int result = EdRunModalOverLightBox(this, dialog);
     m_connectDialog = nullptr;
     if (result == QDialog::Accepted)
-        EnsureDeviceReady();
+        m_link.EnsureDeviceReady();
 }
 
 void CEdMainFrame::OnDeviceAppeared()
@@ -249,7 +249,7 @@ void CEdMainFrame::OnDeviceAppeared()
     if (QDialog* dialog = m_connectDialog.data())
         dialog->accept();
     else
-        EnsureDeviceReady();
+        m_link.EnsureDeviceReady();
 }
 
 void CEdMainFrame::RunInitDialog()

@@ -69,14 +69,8 @@ public:
     void ExecuteCommand(int command) override;
     void ShowConnectDialog() override;
     void RunInitDialog() override;
-    // What the hosted windows use of the instrument; the link answers.
-    bool EnsureDeviceReady() override { return m_link.EnsureDeviceReady(); }
-    bool IsDeviceReady() const override { return m_link.IsDeviceReady(); }
-    bool IsDemoMode() const override { return m_link.IsDemoMode(); }
-    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
-    {
-        return m_link.SendSysEx(bytes, length, reconnectOnError);
-    }
+    // The hosted windows reach the instrument through the link itself.
+    IEdDeviceAccess* Device() override { return &m_link; }
 
     int GetScreen() const override { return m_screen; }
     int GetUserMemory() const override { return m_userMemory; }
@@ -85,8 +79,6 @@ public:
     void SetCheckUpdate(bool check) override { m_checkUpdate = check; }
     IEdInstrumentInfo& Instrument() override { return m_link; }
     bool IsFirmwareUpdateAvailable() const { return m_updates.IsFirmwareUpdateAvailable(); }
-    void SetAutoPowerOff(int index) override { m_link.SetAutoPowerOff(index); }
-    int GetAutoPowerOff() const override { return m_link.GetAutoPowerOff(); }
     bool ShowMenuButton(bool show) override;
 
     CEdDeviceLink& DeviceLink() { return m_link; }

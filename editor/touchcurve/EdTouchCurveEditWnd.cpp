@@ -155,7 +155,7 @@ void CEdTouchCurveEditWnd::ConnectPointEditor()
 
 IEdDeviceAccess* CEdTouchCurveEditWnd::Device() const
 {
-    return EdGetParentFrame(this);
+    return EdGetFrameDevice(this);
 }
 
 bool CEdTouchCurveEditWnd::EnsureDeviceReady()

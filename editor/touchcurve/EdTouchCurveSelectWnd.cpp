@@ -133,7 +133,7 @@ void CEdTouchCurveSelectWnd::ConnectChooser()
 
 IEdDeviceAccess* CEdTouchCurveSelectWnd::Device() const
 {
-    return EdGetParentFrame(this);
+    return EdGetFrameDevice(this);
 }
 
 std::optional<int> CEdTouchCurveSelectWnd::UserMemory() const

@@ -1,6 +1,5 @@
 #include "EdMidiSettingWnd.h"
 #include "ByteHelpers.h"
-#include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdImgText.h"
@@ -8,6 +7,7 @@
 #include "EdOutputButton.h"
 #include "EdPedalEdit.h"
 #include "EdTextStatic.h"
+#include "FakeFrameServices.h"
 #include "RecordingSender.h"
 
 #include <QKeyEvent>
@@ -25,35 +25,17 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The main frame as the window sees it: it answers EnsureDeviceReady as told and records what
 // is sent. The window fills the frame's client area as the MIDI setting screen does.
-class TestFrame : public QWidget, public IEdFrameServices
+class TestFrame : public FakeFrameServices
 {
 public:
-    TestFrame()
+    TestFrame() : FakeFrameServices(2)
     {
         resize(595, 450);
         window = new CEdMidiSettingWnd(this);
         window->setGeometry(rect());
     }
 
-    bool EnsureDeviceReady() override
-    {
-        ++readyAsked;
-        return ready;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return false; }
-    void ShowScreen(int) override {}
-    int GetScreen() const override { return 2; }
-    int GetUserMemory() const override { return 0; }
-    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
-    {
-        return recorder.SendSysEx(bytes, length, reconnectOnError);
-    }
-
     CEdMidiSettingWnd* window = nullptr;
-    RecordingSender recorder;
-    bool ready = true;
-    int readyAsked = 0;
 };
 
 class MidiSettingWnd : public testing::Test
@@ -99,13 +81,13 @@ protected:
     std::vector<Bytes> Sent() const
     {
         std::vector<Bytes> sent;
-        for (const CEdSysExMessage& message : frame.recorder.sent) {
+        for (const CEdSysExMessage& message : frame.sent) {
             EXPECT_TRUE(message.reconnectOnError);
             sent.push_back(message.bytes);
         }
         return sent;
     }
-    void ClearSent() { frame.recorder.sent.clear(); }
+    void ClearSent() { frame.sent.clear(); }
 
     void Press(Qt::Key key, bool autoRepeat = false)
     {
@@ -426,9 +408,9 @@ TEST_F(MidiSettingWnd, NothingChangesWhileTheInstrumentIsNotReady)
     };
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(name);
-        const int asked = frame.readyAsked;
+        const int asked = frame.readyChecks;
         action();
-        EXPECT_GT(frame.readyAsked, asked) << "the change was never attempted";
+        EXPECT_GT(frame.readyChecks, asked) << "the change was never attempted";
         EXPECT_EQ(EditorCount(), 0);
     }
     EXPECT_TRUE(Sent().empty());
@@ -637,9 +619,9 @@ TEST_F(MidiSettingWnd, EditorWaitsForTheInstrumentAndTheFrameCommitsIt)
     EXPECT_EQ(data.GetRightPedalCC(), 88);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Hex("F0 40 7F 10 06 01 33 40 58 F7")});
     // With no editor open there is nothing to commit and nothing to ask.
-    const int asked = frame.readyAsked;
+    const int asked = frame.readyChecks;
     EXPECT_TRUE(wnd->ClosePedalEditor());
-    EXPECT_EQ(frame.readyAsked, asked);
+    EXPECT_EQ(frame.readyChecks, asked);
 }
 
 TEST_F(MidiSettingWnd, ChangesElsewhereCommitTheOpenEditorFirst)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EdFrameServices.h"
 #include "EdOffsetWnd.h"
+#include "FakeFrameServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,15 +10,14 @@
 
 #include <vector>
 
-// A stand-in main frame hosting the offset window at the size the real frame gives it; it
-// records every message sent and answers EnsureDeviceReady as the test says.
-class OffsetTestFrame : public QWidget, public IEdFrameServices
+// A stand-in main frame hosting the offset window at the size the real frame gives it.
+class OffsetTestFrame : public FakeFrameServices
 {
 public:
     static constexpr int kWidth = 595;
     static constexpr int kHeight = 450;
 
-    OffsetTestFrame() : window(new CEdOffsetWnd(this))
+    OffsetTestFrame() : FakeFrameServices(1), window(new CEdOffsetWnd(this))
     {
         resize(kWidth, kHeight);
         window->setGeometry(0, 0, kWidth, kHeight);
@@ -26,26 +25,7 @@ public:
         show();
     }
 
-    bool EnsureDeviceReady() override
-    {
-        ++readyChecks;
-        return ready;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return false; }
-    void ShowScreen(int) override {}
-    int GetScreen() const override { return 1; }
-    int GetUserMemory() const override { return 0; }
-    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
-    {
-        sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), reconnectOnError});
-        return true;
-    }
-
     CEdOffsetWnd* window;
-    bool ready = true;
-    int readyChecks = 0;
-    std::vector<CEdSysExMessage> sent;
 };
 
 // The window point that hits (key, value): the middle of the key's column, the first pixel row of

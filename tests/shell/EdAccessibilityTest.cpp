@@ -51,7 +51,7 @@ protected:
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         frame->DeviceLink().StartSynchronisation();
-        ASSERT_TRUE(frame->IsDeviceReady());
+        ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
         instrument.Device().WaitIdle();
         // Active again after the synchronisation dialog, so that keys and the focus are its.
         frame->activateWindow();

@@ -156,7 +156,7 @@ protected:
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         frame->DeviceLink().StartSynchronisation();
-        ASSERT_TRUE(frame->IsDeviceReady());
+        ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
         instrument->Device().WaitIdle();
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
@@ -258,7 +258,7 @@ TEST_F(InstrumentCurves, ACurveChangedOnTheInstrumentBecomesAUserCurve)
     changed.memories[1].curve[50] = 77; // factory "Expressive", edited on the instrument
     instrument->Device().SetState(changed);
     instrument->Device().AnnounceDataChange();
-    QTRY_VERIFY(MemoryCurve(1).GetPoint(50) == 77 && frame->IsDeviceReady());
+    QTRY_VERIFY(MemoryCurve(1).GetPoint(50) == 77 && frame->DeviceLink().IsDeviceReady());
     instrument->Device().WaitIdle();
 
     ExpectEachChoiceOnItsCurve({0, 10, 7, 8, 9});

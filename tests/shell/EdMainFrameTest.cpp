@@ -98,7 +98,7 @@ TEST_F(MainFrame, FullSynchronisationFillsAllFiveMemories)
     frame->DeviceLink().StartSynchronisation();
     EXPECT_EQ(script.syncRuns, 1);
     EXPECT_EQ(script.syncResults, QStringList{QStringLiteral("Complete")});
-    EXPECT_TRUE(frame->IsDeviceReady());
+    EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
     EXPECT_EQ(frame->DeviceLink().GetSyncState(), 0);
 
     const Qjx1State state = instrument.Device().GetState();
@@ -116,7 +116,7 @@ TEST_F(MainFrame, FullSynchronisationFillsAllFiveMemories)
     EXPECT_EQ(frame->GetUserMemory(), state.currentMemory);
     EXPECT_EQ(frame->DeviceLink().GetFirmwareVersion(), QStringLiteral("1.04"));
     EXPECT_EQ(frame->DeviceLink().GetCheckSum(), QStringLiteral("3A7C"));
-    EXPECT_EQ(frame->GetAutoPowerOff(), state.autoPowerOff);
+    EXPECT_EQ(frame->DeviceLink().GetAutoPowerOff(), state.autoPowerOff);
 
     // The request went out first, and the instrument heard its current memory back.
     instrument.Device().WaitIdle();
@@ -151,7 +151,7 @@ TEST_F(MainFrame, DumpThatStopsFailsAtItsDeadline)
         // Ticks count from 1; the deadline is (state + 2) seconds of elapsed time from tick 1.
         EXPECT_EQ(failedAt, c.syncState + 4) << c.stopAt;
         EXPECT_EQ(script.syncResults.last(), QStringLiteral("Failed"));
-        EXPECT_FALSE(frame->IsDeviceReady());
+        EXPECT_FALSE(frame->DeviceLink().IsDeviceReady());
         frame.reset();
     }
 }
@@ -195,7 +195,7 @@ TEST_F(MainFrame, LateAutoPowerOffTurnsFailedIntoComplete)
             QTest::qWaitFor([&] { return frame->DeviceLink().GetSyncState() == CEdSysExDecoder::kSyncComplete; }));
         EXPECT_EQ(TickUntilResult(dialog), 41);
         shown.append(dialog.GetStatusText());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->IsDeviceReady(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->DeviceLink().IsDeviceReady(); }));
         dialog.Tick();
         shown.append(dialog.GetStatusText());
         return int(QDialog::Accepted);
@@ -210,7 +210,7 @@ TEST_F(MainFrame, DataChangeOnTheInstrumentStartsANewSynchronisation)
     Qjx1VirtualInstrument instrument;
     MakeFrame();
     frame->DeviceLink().StartSynchronisation();
-    ASSERT_TRUE(frame->IsDeviceReady());
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
 
     Qjx1State changed = instrument.Device().GetState();
     changed.memories[1].curveName = u"Changed on the panel";
@@ -219,7 +219,7 @@ TEST_F(MainFrame, DataChangeOnTheInstrumentStartsANewSynchronisation)
     QTRY_COMPARE(script.syncRuns, 2);
     EXPECT_EQ(script.syncResults.last(), QStringLiteral("Complete"));
     EXPECT_EQ(document->GetUserMemoryAt(1)->GetTouchCurve()->GetName(), QStringLiteral("Changed on the panel"));
-    EXPECT_TRUE(frame->IsDeviceReady());
+    EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
 }
 
 TEST_F(MainFrame, MemoryChosenOnTheInstrumentBecomesCurrentAndIsEchoed)
@@ -248,13 +248,13 @@ TEST_F(MainFrame, DemoModeSendsNothing)
     frame->show();
     frame->ShowConnectDialog();
     EXPECT_EQ(script.connectRuns, 1);
-    EXPECT_TRUE(frame->IsDemoMode());
+    EXPECT_TRUE(frame->DeviceLink().IsDemoMode());
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("[DEMO] ")));
-    EXPECT_TRUE(frame->EnsureDeviceReady());
+    EXPECT_TRUE(frame->DeviceLink().EnsureDeviceReady());
 
     instrument.Input().RefuseOpen(0);
     const auto message = Hex("F0 40 7F 10 06 01 30 01 F7");
-    EXPECT_TRUE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), true));
+    EXPECT_TRUE(frame->DeviceLink().SendSysEx(message.data(), static_cast<int>(message.size()), true));
     EXPECT_TRUE(instrument.Device().Log().empty());
 }
 
@@ -327,18 +327,18 @@ TEST_F(MainFrame, FailedSendDropsToNotConnected)
     Qjx1VirtualInstrument instrument;
     MakeFrame();
     frame->DeviceLink().StartSynchronisation();
-    ASSERT_TRUE(frame->IsDeviceReady());
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
     instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
 
     const auto message = Hex("F0 40 7F 10 06 01 30 01 F7");
-    EXPECT_FALSE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), false));
+    EXPECT_FALSE(frame->DeviceLink().SendSysEx(message.data(), static_cast<int>(message.size()), false));
     EXPECT_TRUE(frame->DeviceLink().IsConnected()); // without reconnect the failure is ignored
     EXPECT_EQ(script.connectRuns, 0);
-    EXPECT_FALSE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), true));
+    EXPECT_FALSE(frame->DeviceLink().SendSysEx(message.data(), static_cast<int>(message.size()), true));
     EXPECT_FALSE(frame->DeviceLink().IsConnected());
-    EXPECT_FALSE(frame->IsDeviceReady());
+    EXPECT_FALSE(frame->DeviceLink().IsDeviceReady());
     // The dialog comes once what sent has finished, once for two failures.
-    EXPECT_FALSE(frame->SendSysEx(message.data(), static_cast<int>(message.size()), true));
+    EXPECT_FALSE(frame->DeviceLink().SendSysEx(message.data(), static_cast<int>(message.size()), true));
     EXPECT_EQ(script.connectRuns, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(script.connectRuns, 1);
@@ -351,7 +351,7 @@ TEST_F(MainFrame, ASendThatFailsInAClickOnTheCurveAsksForTheInstrumentOnceTheEdi
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->DeviceLink().StartSynchronisation();
-    ASSERT_TRUE(frame->IsDeviceReady());
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
     frame->ShowScreen(CEdMainFrame::TouchCurveEdit);
     auto* editor = frame->findChild<CEdTouchCurveEditWnd*>();
     ASSERT_NE(editor, nullptr);
@@ -380,13 +380,13 @@ TEST_F(MainFrame, UnpluggedInstrumentShowsTheConnectDialogOnTheNextAction)
     MakeFrame();
     frame->DeviceLink().StartSynchronisation();
     instrument.Unplug();
-    EXPECT_FALSE(frame->EnsureDeviceReady());
+    EXPECT_FALSE(frame->DeviceLink().EnsureDeviceReady());
     EXPECT_EQ(script.connectRuns, 1);
     EXPECT_FALSE(frame->DeviceLink().IsConnected());
 
     // Plugged in again, the next action reconnects and synchronises.
     instrument.Plug();
-    EXPECT_TRUE(frame->EnsureDeviceReady());
+    EXPECT_TRUE(frame->DeviceLink().EnsureDeviceReady());
     EXPECT_TRUE(frame->DeviceLink().IsConnected());
 }
 
@@ -432,7 +432,7 @@ TEST_F(MainFrame, InstrumentPluggedInWhileTheConnectDialogShowsClosesItAndSynchr
     EXPECT_EQ(script.connectRuns, 1);
     EXPECT_EQ(script.syncRuns, 1);
     EXPECT_EQ(script.syncResults, QStringList{QStringLiteral("Complete")});
-    EXPECT_TRUE(frame->IsDeviceReady());
+    EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
     EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kTitle);
 }
 
@@ -441,7 +441,7 @@ TEST_F(MainFrame, UnplugWhileConnectedIsShownWithinASecondAndAHalf)
     Qjx1VirtualInstrument instrument;
     MakeFrame();
     frame->DeviceLink().StartSynchronisation();
-    ASSERT_TRUE(frame->IsDeviceReady());
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
     QElapsedTimer clock;
     clock.start();
     instrument.Unplug();
@@ -459,7 +459,7 @@ TEST_F(MainFrame, InformationButtonAndCtrlIOpenTheAboutDialogWithTheInstrumentsV
     Qjx1VirtualInstrument instrument;
     MakeFrame();
     frame->DeviceLink().StartSynchronisation();
-    ASSERT_TRUE(frame->IsDeviceReady());
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
     int aboutRuns = 0;
     EdSetModalRunner([&](QDialog& dialog) {
         aboutRuns += qobject_cast<CAboutDlg*>(&dialog) != nullptr;

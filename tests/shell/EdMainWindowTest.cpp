@@ -156,7 +156,7 @@ protected:
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         frame->DeviceLink().StartSynchronisation();
-        ASSERT_TRUE(frame->IsDeviceReady());
+        ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
         instrument.Device().WaitIdle();
         calls = {};
     }
@@ -355,7 +355,7 @@ TEST_F(MainWindow, ADumpStartedOnTheInstrumentPassesEachMemoryThroughTheShownScr
         calls = {};
         instrument.Device().AnnounceDataChange();
         QTRY_VERIFY(document->GetUserMemoryAt(3)->GetMidiSettingData()->GetChannel() == 4 + screen &&
-                    frame->IsDeviceReady());
+                    frame->DeviceLink().IsDeviceReady());
         instrument.Device().WaitIdle();
         QTRY_COMPARE(frame->GetUserMemory(), current);
         ASSERT_GE(calls.handed.size(), 6);
@@ -394,7 +394,7 @@ TEST_F(MainWindow, AutoPowerOffMenuChecksTheCurrentValueAndSendsTheChoice)
 {
     MakeSynchronisedFrame();
     const int current = instrument.Device().GetState().autoPowerOff;
-    ASSERT_EQ(frame->GetAutoPowerOff(), current);
+    ASSERT_EQ(frame->DeviceLink().GetAutoPowerOff(), current);
     {
         std::unique_ptr<QMenu> menu(Footer().MakeAutoPowerOffMenu(frame.get()));
         const QList<QAction*> actions = menu->actions();
@@ -424,7 +424,7 @@ TEST_F(MainWindow, AutoPowerOffMenuChecksTheCurrentValueAndSendsTheChoice)
     QTest::mouseClick(Footer().MemoryIndicator(), Qt::LeftButton);
     answer.stop();
     EXPECT_EQ(seen.size(), 4);
-    EXPECT_EQ(frame->GetAutoPowerOff(), choice);
+    EXPECT_EQ(frame->DeviceLink().GetAutoPowerOff(), choice);
     std::vector<std::uint8_t> expected = Hex("F0 40 7F 10 06 01 37 00 F7");
     expected[7] = static_cast<std::uint8_t>(choice);
     EXPECT_EQ(LastReceived(), expected);

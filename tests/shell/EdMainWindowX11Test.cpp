@@ -85,7 +85,7 @@ TEST_F(MainWindowX11, RealKeysCycleScreensAndChooseMemories)
     EdSetModalRunner([](QDialog& dialog) { return dialog.exec(); });
     ShowFrame();
     frame->DeviceLink().StartSynchronisation();
-    ASSERT_TRUE(frame->IsDeviceReady());
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
 
     const struct
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EdFrameServices.h"
 #include "EdTouchCurveEditWnd.h"
+#include "FakeFrameServices.h"
 #include "Qjx1Instrument.h"
 
 #include <QApplication>
@@ -16,37 +16,23 @@
 // A stand-in main frame hosting the curve editor at the size the real frame gives it (its whole
 // client area). It records every message sent and, when the test plugs one in, hands each to the
 // simulated instrument's protocol engine, so a test can read back what the instrument holds.
-class CurveEditTestFrame : public QWidget, public IEdFrameServices
+class CurveEditTestFrame : public FakeFrameServices
 {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    CurveEditTestFrame() : window(new CEdTouchCurveEditWnd(this))
+    CurveEditTestFrame() : FakeFrameServices(3), window(new CEdTouchCurveEditWnd(this))
     {
         resize(kWidth, kHeight);
         window->setGeometry(0, 0, kWidth, kHeight);
         window->SetClock([this] { return now; });
+        onSend = [this](const CEdSysExMessage& message) {
+            if (instrument)
+                instrument->Receive(message.bytes);
+        };
         // Shown, as the frame shows it: a hidden widget gets its layout only when shown.
         show();
-    }
-
-    bool EnsureDeviceReady() override
-    {
-        ++readyChecks;
-        return ready;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return false; }
-    void ShowScreen(int screen) override { shownScreens.push_back(screen); }
-    int GetScreen() const override { return 3; }
-    int GetUserMemory() const override { return 0; }
-    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
-    {
-        sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), reconnectOnError});
-        if (instrument)
-            instrument->Receive(sent.back().bytes);
-        return true;
     }
 
     // The instrument's table of its current memory.
@@ -65,11 +51,7 @@ public:
     }
 
     CEdTouchCurveEditWnd* window;
-    bool ready = true;
-    int readyChecks = 0;
     std::int64_t now = 1'000'000;
-    std::vector<CEdSysExMessage> sent;
-    std::vector<int> shownScreens;
     std::optional<Qjx1Instrument> instrument;
 };
 

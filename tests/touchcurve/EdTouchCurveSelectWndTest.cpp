@@ -1,11 +1,11 @@
 #include "EdTouchCurveSelectWnd.h"
 #include "CurvePoints.h"
 #include "EdCurveFiles.h"
-#include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdMessageBox.h"
 #include "EdNameEdit.h"
 #include "EdTouchCurveMessages.h"
+#include "FakeFrameServices.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,26 +26,11 @@ namespace {
 using Table = CEdTouchCurveData::Table;
 
 // The main frame as the window sees it: ready or not, demo or not, and what reached it.
-class TestFrame : public QWidget, public IEdFrameServices
+class TestFrame : public FakeFrameServices
 {
 public:
-    TestFrame() { resize(595, 450); }
+    TestFrame() : FakeFrameServices(0) { resize(595, 450); }
 
-    bool SendSysEx(const std::uint8_t* bytes, int length, bool reconnectOnError) override
-    {
-        sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), reconnectOnError});
-        return !failSends;
-    }
-    bool EnsureDeviceReady() override
-    {
-        ++ensureCalls;
-        return ready || demo;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return demo; }
-    void ShowScreen(int screen) override { screens.push_back(screen); }
-    int GetScreen() const override { return 0; }
-    int GetUserMemory() const override { return memory; }
     bool ShowMenuButton(bool show) override
     {
         const bool was = menuButton == 5;
@@ -53,14 +38,7 @@ public:
         return was;
     }
 
-    bool ready = true;
-    bool demo = false;
-    bool failSends = false;
-    int memory = 0;
     int menuButton = -1;
-    int ensureCalls = 0;
-    std::vector<int> screens;
-    std::vector<CEdSysExMessage> sent;
 };
 
 // What an instrument makes of the messages the window sent: the name and the table, starting
@@ -515,7 +493,7 @@ TEST_F(SelectWnd, FactoryEntriesCannotBeDeletedRenamedOrEdited)
     window->OnEdit();
     EXPECT_EQ(window->GetCount(), 7);
     EXPECT_FALSE(window->Chooser().IsRenaming());
-    EXPECT_TRUE(frame->screens.empty());
+    EXPECT_TRUE(frame->shownScreens.empty());
 }
 
 TEST_F(SelectWnd, ReceivedCurveEqualToAFactoryCurveChoosesItWithoutAFile)
@@ -640,13 +618,13 @@ TEST_F(SelectWnd, DoubleClickOpensTheEditorInsteadOfRenaming)
     EXPECT_EQ(window->GetChoice(), 7);
     EXPECT_FALSE(window->Chooser().IsTimerRunning(CEdTouchCurveSelectWnd::kRenameTimer));
     EXPECT_FALSE(window->Chooser().IsRenaming());
-    EXPECT_EQ(frame->screens, std::vector<int>{3});
+    EXPECT_EQ(frame->shownScreens, std::vector<int>{3});
 
     // On a factory tile a double-click only chooses.
-    frame->screens.clear();
+    frame->shownScreens.clear();
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, TileCentre(2));
     EXPECT_EQ(window->GetChoice(), 2);
-    EXPECT_TRUE(frame->screens.empty());
+    EXPECT_TRUE(frame->shownScreens.empty());
 }
 
 TEST_F(SelectWnd, NewAndDuplicateMakeUserFilesOnTheLastPage)
@@ -881,10 +859,10 @@ TEST_F(SelectWnd, AReceivedCurveDropsAnOpenRename)
     window->OnRename();
     window->GetRenameEdit()->setText(QStringLiteral("Typed"));
     frame->ready = false;
-    frame->ensureCalls = 0;
+    frame->readyChecks = 0;
     LoadFactory(curve, 2);
     window->SetCurve(&curve, CEdTouchCurveSelectWnd::kReceived);
-    EXPECT_EQ(frame->ensureCalls, 0);
+    EXPECT_EQ(frame->readyChecks, 0);
     EXPECT_FALSE(window->Chooser().IsRenaming());
     EXPECT_EQ(window->GetChoice(), 2);
     EXPECT_EQ(ReadFile(UserPath(0)).GetName(), UserName(0));

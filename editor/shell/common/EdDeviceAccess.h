@@ -12,4 +12,8 @@ public:
     virtual bool EnsureDeviceReady() = 0;
     virtual bool IsDeviceReady() const = 0;
     virtual bool IsDemoMode() const = 0;
+    // The auto power-off the instrument reported or was given: 0 off, 1 30 minutes, 2 60
+    // minutes, 3 120 minutes. An instrument that has none (a test's) keeps 0.
+    virtual int GetAutoPowerOff() const { return 0; }
+    virtual void SetAutoPowerOff(int /*index*/) {}
 };
