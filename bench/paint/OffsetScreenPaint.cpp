@@ -1,29 +1,22 @@
-// Cost of the curve editor's painting at scale 1: one full repaint of the window, and one repaint
-// of what a mouse move during a drag invalidates (the plot grown by 6 px and the read-out's
-// numbers). Only the window's own paint is measured, not its buttons. With --instructions the two
-// paints run once each between callgrind's collection toggles:
-//   valgrind --tool=callgrind --collect-atstart=no bin/ed_touch_curve_edit_wnd_benchmark --instructions
-// and each dump's "totals" line is the instruction count of one paint (scripts/curve-editor-paint-cost).
-#include "CurveEditTestFrame.h"
+// Cost of the offset window's painting: one full repaint of the window, and one repaint of what a
+// mouse move during a drag invalidates (read-out strip and plot). Only the window's own paint is
+// measured, not its buttons. With --instructions the two paints run once each between callgrind's
+// collection toggles:
+//   valgrind --tool=callgrind --collect-atstart=no bin/bench_offset_screen_paint --instructions
+// and each dump's "totals" line is the instruction count of one paint.
+#include "OffsetTestFrame.h"
 
-#include "EdCurveGraphPainter.h"
+#include "EdOffsetData.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_TOGGLE_COLLECT
-#define CALLGRIND_DUMP_STATS_AT(name)
-#endif
 
-#include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -31,29 +24,30 @@ struct Scene
 {
     Scene()
     {
-        // A factory-like curve: a point every 8 steps.
-        for (int in = 8; in < 127; in += 8)
-            curve.SetPoint(in, static_cast<int>(std::lround(127.0 * std::pow(in / 127.0, 0.8))));
-        frame.window->SetData(&curve);
+        for (int k = 0; k < 88; ++k)
+            data.SetOffset(static_cast<unsigned>(k), (k * 37) % 255 - 127);
+        frame.window->SetData(&data);
+        frame.window->OnDeviceNote(NoteMessage(0x90, 60, 80));
+        frame.window->OnDeviceNote(NoteMessage(0x90, 64, 80));
         image = QImage(frame.window->size(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(1.0);
     }
 
-    // Mid-drag: the button is down on the point at 64 and the pointer has moved.
+    // Mid-drag: the button is down and the pointer has moved across a few keys.
     void StartDrag()
     {
-        CEdTouchCurveEditWnd* w = frame.window;
-        const QPoint from = w->PixelOf(64, curve.GetPoint(64));
-        MoveTo(w, from);
-        Press(w, from);
-        MoveTo(w, w->PixelOf(68, 50), true);
+        CEdOffsetWnd* w = frame.window;
+        frame.window->OnDeviceNote(NoteMessage(0x80, 60, 0));
+        frame.window->OnDeviceNote(NoteMessage(0x80, 64, 0));
+        MoveTo(w, PointOf(*w, 30, 20));
+        Press(w, PointOf(*w, 30, 20));
+        MoveTo(w, PointOf(*w, 36, 80), true);
     }
 
     QRegion DragRegion() const
     {
-        const EdGraphRect plot = frame.window->GetPlotRect();
-        return QRegion(QRect(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom)).adjusted(-6, -6, 6, 6)) +
-               QRegion(CEdCurveGraphPainter::PositionValuesRect(frame.window->GetPositionPanelOrigin()));
+        return QRegion(frame.window->GetPlotGeometry().Bounds()) +
+               QRegion(QRect(QPoint(frame.window->GetEditPositionOrigin().x() + 52, 10),
+                             QPoint(frame.window->GetEditPositionOrigin().x() + 222, 54)));
     }
 
     void Paint(const QRegion& region)
@@ -62,8 +56,8 @@ struct Scene
         frame.window->render(&image, QPoint(), region, QWidget::RenderFlags());
     }
 
-    CEdTouchCurveData curve;
-    CurveEditTestFrame frame;
+    CEdOffsetData data;
+    OffsetTestFrame frame;
     QImage image;
 };
 
@@ -92,7 +86,7 @@ int CountInstructions()
 {
     Scene scene;
     const QRegion all(scene.frame.window->rect());
-    // Warm up: fonts, glyph caches, point sprites and the backdrop exist before anything is counted.
+    // Warm up: fonts, glyph caches and the backdrop exist before anything is counted.
     scene.Paint(all);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
@@ -102,12 +96,13 @@ int CountInstructions()
 
     scene.StartDrag();
     const QRegion region = scene.DragRegion();
-    // A drag in progress has drawn its digits already: warm the glyph cache along a short path.
-    for (int i = 0; i < 10; ++i) {
-        MoveTo(scene.frame.window, scene.frame.window->PixelOf(60 + i, 40 + 3 * i), true);
+    // A drag in progress has drawn its digits and key names already: warm the glyph cache.
+    const int warmValues[] = {-127, -98, 65, 43, 10, 0};
+    for (int i = 0; i < 6; ++i) {
+        MoveTo(scene.frame.window, PointOf(*scene.frame.window, 37 + i, warmValues[i]), true);
         scene.Paint(region);
     }
-    MoveTo(scene.frame.window, scene.frame.window->PixelOf(71, 58), true);
+    MoveTo(scene.frame.window, PointOf(*scene.frame.window, 44, 31), true);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
     scene.Paint(region);
