@@ -83,6 +83,7 @@ void BlockPool::Give(std::span<const StorageBlock> blocks) noexcept
                 m_expire = false;
                 m_thread = std::thread(&BlockPool::RunIdleThread, this);
                 m_threadRunning = true;
+                ++m_threads;
             }
         } catch (...) {
             lock.unlock();
@@ -132,9 +133,11 @@ void BlockPool::ExpireIdleTime()
     if (!m_threadRunning)
         return;
     const std::uint64_t frees = m_frees;
+    const std::uint64_t threads = m_threads;
     m_expire = true;
     m_wake.notify_all();
-    m_freed.wait(lock, [&] { return m_frees != frees || !m_threadRunning; });
+    // The thread may also end with nothing left to free, and another start meanwhile.
+    m_freed.wait(lock, [&] { return m_frees != frees || m_threads != threads || !m_threadRunning; });
 }
 
 void BlockPool::RunIdleThread()

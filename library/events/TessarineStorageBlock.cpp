@@ -40,10 +40,13 @@ std::size_t roundUp(std::size_t value, std::size_t to)
 
 std::byte* mapRegion(std::size_t size)
 {
-    // Huge pages back only whole aligned 2 MiB ranges: map one range more and cut the ends off.
     const bool huge = hugePagesOnRequest();
+    // Without huge pages the kernel makes all the small ones in this one call, which costs about
+    // half of taking a fault for each.
+    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (huge ? 0 : MAP_POPULATE);
+    // Huge pages back only whole aligned 2 MiB ranges: map one range more and cut the ends off.
     const std::size_t mapped = huge ? size + kRegionBytes : size;
-    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, flags, -1, 0);
     if (at == MAP_FAILED)
         throw std::bad_alloc();
     auto* begin = static_cast<std::byte*>(at);

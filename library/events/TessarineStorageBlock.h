@@ -4,10 +4,10 @@
 
 namespace tessarine {
 
-// Memory for event storage and the loader's buffers. Blocks below kRegionBytes come from the
-// heap; larger ones are mappings of their own, aligned to kRegionBytes and marked for transparent
-// huge pages where the system gives those on request, so that their first touch costs one fault
-// per 2 MiB instead of one per 4 KiB page.
+// Memory for event storage and the loader's copy of a file. Blocks below kRegionBytes come from
+// the heap; larger ones are mappings of their own: aligned to kRegionBytes and marked for
+// transparent huge pages where the system gives those on request, so that their first touch
+// costs one fault per 2 MiB instead of one per 4 KiB page; elsewhere made whole when mapped.
 struct StorageBlock
 {
     std::byte* begin = nullptr;

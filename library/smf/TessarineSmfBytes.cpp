@@ -8,9 +8,10 @@ SmfBytes::SmfBytes(std::size_t capacity)
 {
     if (capacity == 0)
         return;
-    // Whole regions, so that the last part of the file is on a huge page as well.
-    const std::size_t size =
-        capacity < kRegionBytes ? capacity : (capacity + kRegionBytes - 1) / kRegionBytes * kRegionBytes;
+    // Whole regions on huge pages, so that the end of the file is on one as well.
+    const std::size_t size = capacity < kRegionBytes || !hugePagesOnRequest()
+                                 ? capacity
+                                 : (capacity + kRegionBytes - 1) / kRegionBytes * kRegionBytes;
     m_block = allocateStorageBlock(size);
 }
 
