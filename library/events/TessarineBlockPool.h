@@ -52,7 +52,7 @@ private:
     std::vector<StorageBlock> m_kept; // oldest first
     std::size_t m_keptBytes = 0;
     std::size_t m_bound = 0;
-    std::uint64_t m_uses = 0;  // takes and gives: activity during the idle thread's wait
+    std::uint64_t m_uses = 0;    // takes and gives: activity during the idle thread's wait
     std::uint64_t m_frees = 0;   // idle releases done
     std::uint64_t m_threads = 0; // idle threads started
     bool m_expire = false;
