@@ -96,7 +96,7 @@ void CTessarineEventManager::Append(std::int32_t track, std::uint32_t time, Make
         return;
     auto& events = m_tracks[ix(track)];
     // The place first: an event is made only once the track can take it.
-    events.push_back(nullptr);
+    events.push_back(nullptr, *m_arena);
     try {
         events.back() = make();
     } catch (...) {

@@ -26,14 +26,36 @@ bool before(const std::byte* a, const std::byte* b)
 
 void EventArena::MakeRoom(std::size_t size)
 {
-    if (m_spare.Size() >= size) {
-        std::swap(m_room, m_spare);
-        return;
-    }
+    m_holes.reserve(m_holes.size() + 1);
     const Room left = m_room;
-    AddBlock(size);
-    if (left.Size() > m_spare.Size())
-        m_spare = left;
+    const auto hole = std::find_if(m_holes.rbegin(), m_holes.rend(), [&](const Room& r) { return r.Size() >= size; });
+    if (hole != m_holes.rend()) {
+        m_room = *hole;
+        m_holes.erase(std::next(hole).base());
+    } else {
+        AddBlock(size);
+    }
+    KeepHole(left);
+}
+
+void EventArena::KeepHole(Room room)
+{
+    // Smaller ones would hardly take an event.
+    constexpr std::size_t kSmallestHole = 256;
+    if (room.Size() >= kSmallestHole)
+        m_holes.push_back(room);
+}
+
+void EventArena::Recycle(void* at, std::size_t bytes)
+{
+    auto* begin = static_cast<std::byte*>(at);
+    // Places are kAlign-aligned and sizes multiples of it; a hole keeps that.
+    try {
+        m_holes.reserve(m_holes.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return; // the room is only lost until the release
+    }
+    KeepHole({begin, begin + bytes / kAlign * kAlign});
 }
 
 void EventArena::AddBlock(std::size_t atLeast)
@@ -57,14 +79,16 @@ void EventArena::AddBlock(std::size_t atLeast)
 void EventArena::Trim()
 {
     TrimRoom(m_room);
-    TrimRoom(m_spare);
+    for (Room& hole : m_holes)
+        TrimRoom(hole);
+    std::erase_if(m_holes, [](const Room& r) { return r.Size() == 0; });
 }
 
 void EventArena::TrimRoom(Room& room)
 {
     if (room.Size() == 0)
         return;
-    // A room is always the end of its block.
+    // Only a room at the end of its block can be given back.
     const auto block = std::find_if(m_storage.begin(), m_storage.end(),
                                     [&](const StorageBlock& b) { return b.begin + b.size == room.end; });
     if (block == m_storage.end() || !block->mapped)
@@ -115,7 +139,7 @@ void EventArena::Release()
     m_cut.clear();
     m_ranges.clear();
     m_room = {};
-    m_spare = {};
+    m_holes.clear();
     m_reserved = 0;
 }
 

@@ -62,6 +62,9 @@ public:
         return static_cast<T*>(Place(count * sizeof(T)));
     }
 
+    // Room that is no longer used (a track's array that a larger one replaced) takes events later.
+    void Recycle(void* at, std::size_t bytes);
+
     // Gives back the unused ends of the blocks being filled where they are mappings of their own
     // (after a load, when the storage is likely to stay as it is); later events take a new block.
     void Trim();
@@ -97,9 +100,10 @@ private:
         m_room.next += size;
         return place;
     }
-    // Makes m_room at least `size`: the spare room, or a new block (a track's array that does not
-    // fit would otherwise leave the rest of the block unused; that rest becomes the spare room).
+    // Makes m_room at least `size`: a hole, or a new block. What is left of the room becomes a
+    // hole (a track's array that does not fit would otherwise leave the rest of its block unused).
     void MakeRoom(std::size_t size);
+    void KeepHole(Room room);
     void AddBlock(std::size_t atLeast);
     void TrimRoom(Room& room);
 
@@ -107,7 +111,7 @@ private:
     std::vector<StorageBlock> m_cut;     // cut by Trim: of no size the pool hands out, so freed
     std::vector<Range> m_ranges;         // every block's, sorted by address, for Owns
     Room m_room;
-    Room m_spare;
+    std::vector<Room> m_holes; // free room inside the blocks
     std::size_t m_reserved = 0;
     std::vector<CTessarineEvent*> m_toDestroy;
 };

@@ -21,24 +21,26 @@ EventList::~EventList()
         delete[] m_data;
 }
 
-void EventList::MoveToHeap(std::size_t capacity)
+void EventList::Adopt(CTessarineEvent** data, std::size_t capacity, bool inStorage, EventArena* arena)
 {
-    auto* data = new CTessarineEvent*[capacity];
     if (m_size > 0)
         std::memcpy(data, m_data, m_size * sizeof *m_data);
     if (!m_inStorage)
         delete[] m_data;
+    else if (arena && m_capacity > 0)
+        arena->Recycle(m_data, m_capacity * sizeof *m_data);
     m_data = data;
     m_capacity = static_cast<std::uint32_t>(capacity);
-    m_inStorage = false;
+    m_inStorage = inStorage;
 }
 
-void EventList::push_back(CTessarineEvent* event)
+void EventList::push_back(CTessarineEvent* event, EventArena& arena)
 {
     if (m_size == m_capacity) {
         if (m_size == kMostEvents)
             throw std::length_error("too many events on one track");
-        MoveToHeap(std::min(kMostEvents, std::max<std::size_t>(8, std::size_t{m_capacity} * 2)));
+        const std::size_t capacity = std::min(kMostEvents, std::max<std::size_t>(8, std::size_t{m_capacity} * 2));
+        Adopt(new CTessarineEvent*[capacity], capacity, false, &arena);
     }
     m_data[m_size++] = event;
 }
@@ -49,15 +51,13 @@ void EventList::Append(std::span<CTessarineEvent* const> events, EventArena& are
         return;
     if (events.size() > kMostEvents - m_size)
         throw std::length_error("too many events on one track");
-    if (m_size == 0) {
-        CTessarineEvent** array = arena.MakeArray<CTessarineEvent*>(events.size());
-        if (!m_inStorage)
-            delete[] m_data;
-        m_data = array;
-        m_capacity = static_cast<std::uint32_t>(events.size());
-        m_inStorage = true;
+    if (m_size == 0 && events.size() > m_capacity) {
+        Adopt(arena.MakeArray<CTessarineEvent*>(events.size()), events.size(), true, &arena);
     } else if (events.size() > m_capacity - m_size) {
-        MoveToHeap(std::max(m_size + events.size(), std::size_t{m_capacity} * 2));
+        // A track loaded onto again grows on the heap as a vector would: an array in the storage
+        // cannot be given back, so one replaced there again and again would stay as waste.
+        const std::size_t capacity = std::max(m_size + events.size(), std::size_t{m_capacity} * 2);
+        Adopt(new CTessarineEvent*[capacity], capacity, false, &arena);
     }
     std::memcpy(m_data + m_size, events.data(), events.size() * sizeof *m_data);
     m_size += static_cast<std::uint32_t>(events.size());
@@ -89,7 +89,7 @@ void EventList::shrink_to_fit()
         m_capacity = 0;
         return;
     }
-    MoveToHeap(m_size);
+    Adopt(new CTessarineEvent*[m_size], m_size, false, nullptr);
 }
 
 } // namespace tessarine

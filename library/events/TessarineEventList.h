@@ -10,9 +10,11 @@ namespace tessarine {
 
 class EventArena;
 
-// The events of one track, in order. The array is the heap's, or, for events put on an empty
-// track together (a loaded file's), a place in the manager's storage that goes with the storage:
-// a loaded track then costs no allocation of its own and reuses the storage's kept memory.
+// The events of one track, in order. Events put on a track together (a loaded file's) get an array
+// of exactly the track's length in the manager's storage, which goes with the storage: a loaded
+// track costs no allocation of its own and reuses the storage's kept memory. Events added one by
+// one grow an array on the heap, as a vector does. An array in the storage that a track outgrows
+// is left to the storage for later events.
 class EventList
 {
 public:
@@ -30,8 +32,7 @@ public:
     CTessarineEvent*& back() { return m_data[m_size - 1]; }
 
     // Throw std::bad_alloc (or std::length_error) and leave the list as it was.
-    void push_back(CTessarineEvent* event);
-    // On an empty list the events get an array of exactly their number in the arena.
+    void push_back(CTessarineEvent* event, EventArena& arena);
     void Append(std::span<CTessarineEvent* const> events, EventArena& arena);
     void pop_back() { --m_size; }
     void erase(std::size_t index);
@@ -40,7 +41,8 @@ public:
     void shrink_to_fit();
 
 private:
-    void MoveToHeap(std::size_t capacity);
+    // Copies the events into `data` (room for `capacity`) and lets go of the old array.
+    void Adopt(CTessarineEvent** data, std::size_t capacity, bool inStorage, EventArena* arena);
 
     CTessarineEvent** m_data = nullptr;
     std::uint32_t m_size = 0;

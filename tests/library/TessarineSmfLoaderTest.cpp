@@ -322,6 +322,26 @@ TEST_F(TessarineSmfLoader, loaded_tracks_grow_shrink_and_refill_after_the_storag
     EXPECT_EQ(TrackOf(next, 1), (std::vector<Stored>{{2, 0x644091, {}}, {4, 0x644191, {}}}));
 }
 
+// The array a grown track leaves behind takes later events; the track keeps reading right.
+TEST_F(TessarineSmfLoader, the_array_a_loaded_track_outgrows_takes_later_events)
+{
+    Bytes notes{0x00, 0x90, 0x30, 0x40};
+    for (std::uint32_t i = 1; i < 3000; ++i)
+        notes.insert(notes.end(), {0x01, static_cast<std::uint8_t>(0x30 + i % 40), 0x40});
+    ASSERT_EQ(Load(S(1, 480).Track(notes).Build()), 1);
+    m_manager.SetMidiEvent(0, 5000, 0x7F3090, 0);
+    for (std::uint32_t i = 0; i < 40000; ++i) // more than the rest of any block
+        m_manager.SetMidiEvent(1, i, 0x400090 + (i % 100 << 8), 0);
+    ASSERT_EQ(m_manager.GetEventNum(0), 3001);
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        ASSERT_EQ(m_manager.GetEventAt(0, i)->GetTime(), i);
+        ASSERT_EQ(m_manager.GetEventAt(0, i)->GetMidiMsg(0), 0x400090 + ((0x30 + i % 40) << 8));
+    }
+    EXPECT_EQ(m_manager.GetEventAt(0, 3000)->GetMidiMsg(0), 0x7F3090u);
+    for (std::uint32_t i : {0u, 20000u, 39999u})
+        EXPECT_EQ(m_manager.GetEventAt(1, i)->GetMidiMsg(1), 0x400090 + (i % 100 << 8));
+}
+
 TEST_F(TessarineSmfLoader, declared_track_counts_of_0_and_65535_are_bounded_by_the_file)
 {
     ASSERT_EQ(Load(S(1, 480).TrackCount(0).Build()), 1);
