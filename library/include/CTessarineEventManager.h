@@ -32,10 +32,10 @@ struct tagTESSARINESONGINFO
 // change the tracks while the manager is being played.
 //
 // The events the manager makes itself (the Set...Event methods, and so a loaded file) live in
-// one storage of the manager's and are freed together: when the manager is destroyed, or when
-// its last non-empty track is cleared. Events removed before then keep their memory until that
-// moment. An event handed to SetNewEvent stays a heap object of its own and is deleted when it
-// is removed.
+// one storage of the manager's and are released together: when the manager is destroyed, or when
+// its last non-empty track is cleared (the library keeps the memory a while for the next manager;
+// tsrFinalize frees it). Events removed before then keep their memory until that moment. An event
+// handed to SetNewEvent stays a heap object of its own and is deleted when it is removed.
 class TESSARINE_API CTessarineEventManager
 {
 public:
