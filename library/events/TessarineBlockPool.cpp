@@ -20,6 +20,12 @@ void freeAll(std::span<const StorageBlock> blocks)
         freeStorageBlock(block);
 }
 
+void join(std::thread& thread)
+{
+    if (thread.joinable())
+        thread.join();
+}
+
 std::atomic<bool> g_processPoolGone{false};
 
 struct ProcessPool
@@ -32,27 +38,30 @@ struct ProcessPool
 
 BlockPool::~BlockPool()
 {
+    std::thread last;
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        m_endAsked = m_started;
+        last = std::move(m_thread);
     }
     m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    join(last);
     freeAll(m_kept);
 }
 
 StorageBlock BlockPool::Take(std::size_t size)
 {
+    const std::size_t bytes = storageBlockBytes(size);
     {
         std::lock_guard lock(m_mutex);
-        ++m_uses;
+        m_lastUse = Clock::now();
         // The newest first: the last given back is likeliest still in the caches.
         for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
-            if (it->size == size) {
+            if (it->size == bytes) {
                 const StorageBlock block = *it;
                 m_kept.erase(std::next(it).base());
-                m_keptBytes -= size;
+                m_keptBytes -= bytes;
                 return block;
             }
         }
@@ -65,60 +74,67 @@ void BlockPool::Give(std::span<const StorageBlock> blocks) noexcept
     if (blocks.empty())
         return;
     std::vector<StorageBlock> surplus;
+    bool keep = false;
+    std::thread ended; // joined outside the lock
     {
-        std::unique_lock lock(m_mutex);
-        ++m_uses;
+        std::lock_guard lock(m_mutex);
+        m_lastUse = Clock::now();
         try {
-            if (m_stop)
-                throw std::bad_alloc(); // nothing is kept any more
-            std::size_t total = 0;
-            for (const StorageBlock& block : blocks)
-                total += block.size;
-            m_bound = std::max(m_limits.floorBytes, total);
-            m_kept.reserve(m_kept.size() + blocks.size());
-            if (!m_threadRunning) {
-                // A thread that has ended cleared the flag under the lock and needs it no more.
-                if (m_thread.joinable())
-                    m_thread.join();
-                m_expire = false;
-                m_thread = std::thread(&BlockPool::RunIdleThread, this);
-                m_threadRunning = true;
-                ++m_threads;
+            if (!m_stop) {
+                // Everything that can fail first: from here on the blocks are kept.
+                m_kept.reserve(m_kept.size() + blocks.size());
+                surplus.reserve(m_kept.size() + blocks.size());
+                if (!ThreadRunning()) {
+                    const std::uint64_t generation = m_started + 1;
+                    std::thread started([this, generation] { RunIdleThread(generation); });
+                    ended = std::exchange(m_thread, std::move(started));
+                    m_started = generation;
+                }
+                keep = true;
             }
         } catch (...) {
-            lock.unlock();
-            for (const StorageBlock& block : blocks)
-                freeStorageBlock(block);
-            return;
+            // No room to note them, or no thread to free them later: they go now.
         }
-        for (const StorageBlock& block : blocks) {
-            m_kept.push_back(block);
-            m_keptBytes += block.size;
+        if (keep) {
+            std::size_t total = 0;
+            for (const StorageBlock& block : blocks) {
+                total += block.size;
+                m_kept.push_back(block);
+                m_keptBytes += block.size;
+            }
+            m_bound = std::max(m_limits.floorBytes, total);
+            // The oldest go first.
+            auto drop = m_kept.begin();
+            while (m_keptBytes > m_bound && drop != m_kept.end())
+                m_keptBytes -= (drop++)->size;
+            surplus.assign(m_kept.begin(), drop);
+            m_kept.erase(m_kept.begin(), drop);
         }
-        // The oldest go first.
-        std::size_t drop = 0;
-        while (m_keptBytes > m_bound && drop < m_kept.size()) {
-            m_keptBytes -= m_kept[drop].size;
-            ++drop;
-        }
-        surplus.assign(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(drop));
-        m_kept.erase(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(drop));
     }
-    freeAll(surplus);
+    freeAll(keep ? std::span<const StorageBlock>(surplus) : blocks);
+    join(ended);
 }
 
 void BlockPool::ReleaseAll()
 {
     std::vector<StorageBlock> blocks;
-    std::unique_lock lock(m_mutex);
-    blocks.swap(m_kept);
-    m_keptBytes = 0;
-    m_wake.notify_all();
-    m_freed.wait(lock, [&] { return !m_threadRunning; });
-    if (m_thread.joinable())
-        m_thread.join();
-    lock.unlock();
+    std::thread ended;
+    {
+        std::unique_lock lock(m_mutex);
+        blocks.swap(m_kept);
+        m_keptBytes = 0;
+        const std::uint64_t generation = m_started;
+        if (m_ended != generation) {
+            m_endAsked = generation;
+            m_wake.notify_all();
+            m_freed.wait(lock, [&] { return m_ended >= generation; });
+        }
+        // A give meanwhile started a newer thread and joins this one itself.
+        if (m_started == generation)
+            ended = std::move(m_thread);
+    }
     freeAll(blocks);
+    join(ended);
 }
 
 std::size_t BlockPool::KeptBytes() const
@@ -130,40 +146,39 @@ std::size_t BlockPool::KeptBytes() const
 void BlockPool::ExpireIdleTime()
 {
     std::unique_lock lock(m_mutex);
-    if (!m_threadRunning)
+    if (m_kept.empty())
         return;
-    const std::uint64_t frees = m_frees;
-    const std::uint64_t threads = m_threads;
-    m_expire = true;
+    const std::uint64_t ticket = ++m_expiriesAsked;
     m_wake.notify_all();
-    // The thread may also end with nothing left to free, and another start meanwhile.
-    m_freed.wait(lock, [&] { return m_frees != frees || m_threads != threads || !m_threadRunning; });
+    m_freed.wait(lock, [&] { return m_expiriesMet >= ticket; });
 }
 
-void BlockPool::RunIdleThread()
+void BlockPool::RunIdleThread(std::uint64_t generation)
 {
     ::pthread_setname_np(::pthread_self(), "tsr-storage");
     std::unique_lock lock(m_mutex);
-    while (!m_stop && !m_kept.empty()) {
-        const std::uint64_t uses = m_uses;
-        // Woken early by a stop, an expiry or an emptied pool; after a wait in which blocks were
-        // taken or given, the idle time starts again.
-        const bool woken = m_wake.wait_for(lock, m_limits.idle, [&] { return m_stop || m_expire || m_kept.empty(); });
-        if (m_stop || m_kept.empty())
-            break;
-        if (!m_expire && (woken || m_uses != uses))
+    // The thread ends only when nothing is kept, so that no kept block is left without a thread
+    // to free it; asked to end, it frees what it has first.
+    while (!m_kept.empty()) {
+        const bool ending = m_stop || m_endAsked >= generation;
+        const Clock::time_point deadline = m_lastUse + m_limits.idle;
+        if (!ending && m_expiriesAsked == m_expiriesMet && Clock::now() < deadline) {
+            m_wake.wait_until(lock, deadline);
             continue;
-        m_expire = false;
+        }
+        const std::uint64_t asked = m_expiriesAsked;
         std::vector<StorageBlock> blocks;
         blocks.swap(m_kept);
         m_keptBytes = 0;
         lock.unlock();
         freeAll(blocks);
         lock.lock();
-        ++m_frees;
+        m_expiriesMet = std::max(m_expiriesMet, asked);
         m_freed.notify_all();
     }
-    m_threadRunning = false;
+    // Nothing kept: every expiry asked so far is met.
+    m_expiriesMet = m_expiriesAsked;
+    m_ended = generation;
     m_freed.notify_all();
 }
 

@@ -29,39 +29,56 @@ bool readHugePageMode()
 
 std::size_t pageBytes()
 {
-    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return page;
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<std::size_t>(page) : 4096;
 }
+
+// Far above any storage a file can need (and below any size whose rounding could overflow).
+constexpr std::size_t kMostBytes = std::size_t{1} << 40;
 
 std::size_t roundUp(std::size_t value, std::size_t to)
 {
     return (value + to - 1) / to * to;
 }
 
-std::byte* mapRegion(std::size_t size)
+std::byte* mapOrThrow(std::size_t size, int flags)
 {
-    const bool huge = hugePagesOnRequest();
-    // Without huge pages the kernel makes all the small ones in this one call, which costs about
-    // half of taking a fault for each.
-    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (huge ? 0 : MAP_POPULATE);
-    // Huge pages back only whole aligned 2 MiB ranges: map one range more and cut the ends off.
-    const std::size_t mapped = huge ? size + kRegionBytes : size;
-    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, flags, -1, 0);
+    void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
     if (at == MAP_FAILED)
         throw std::bad_alloc();
-    auto* begin = static_cast<std::byte*>(at);
-    if (!huge)
-        return begin;
-    const auto address = reinterpret_cast<std::uintptr_t>(begin);
-    const std::size_t head = roundUp(address, kRegionBytes) - address;
-    if (head > 0)
-        ::munmap(begin, head);
-    if (mapped - head > size)
-        ::munmap(begin + head + size, mapped - head - size);
-    begin += head;
-    // Advice only: without it the region still works, on small pages.
-    ::madvise(begin, size, MADV_HUGEPAGE);
+    return static_cast<std::byte*>(at);
+}
+
+// Only advice: refused (a kernel without it), the region works on small pages.
+std::byte* advised(std::byte* begin, std::size_t size)
+{
+    (void)::madvise(begin, size, MADV_HUGEPAGE);
     return begin;
+}
+
+std::byte* mapRegion(std::size_t size)
+{
+    // Without huge pages the kernel makes all the small ones in this one call, which costs about
+    // half of taking a fault for each.
+    if (!hugePagesOnRequest())
+        return mapOrThrow(size, MAP_POPULATE);
+    // Huge pages back only whole aligned 2 MiB ranges: map one range more and cut the ends off.
+    const std::size_t mapped = size + kRegionBytes;
+    std::byte* const at = mapOrThrow(mapped, 0);
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    const std::size_t head = roundUp(address, kRegionBytes) - address;
+    const std::size_t tail = mapped - head - size;
+    // A cut splits the mapping, which fails where the process has all the mappings it may have;
+    // unmapping a whole one does not. Unaligned, only the region's inner 2 MiB ranges are huge.
+    if (head > 0 && ::munmap(at, head) != 0) {
+        ::munmap(at, mapped);
+        return advised(mapOrThrow(size, 0), size);
+    }
+    if (tail > 0 && ::munmap(at + head + size, tail) != 0) {
+        ::munmap(at + head, size + tail);
+        return advised(mapOrThrow(size, 0), size);
+    }
+    return advised(at + head, size);
 }
 
 } // namespace
@@ -72,12 +89,19 @@ bool hugePagesOnRequest()
     return onRequest;
 }
 
+std::size_t storageBlockBytes(std::size_t size)
+{
+    if (size > kMostBytes)
+        throw std::bad_alloc();
+    return size < kRegionBytes ? size : roundUp(size, pageBytes());
+}
+
 StorageBlock allocateStorageBlock(std::size_t size)
 {
-    if (size < kRegionBytes)
-        return {static_cast<std::byte*>(::operator new(size)), size, false};
-    const std::size_t rounded = roundUp(size, pageBytes());
-    return {mapRegion(rounded), rounded, true};
+    const std::size_t bytes = storageBlockBytes(size);
+    if (bytes < kRegionBytes)
+        return {static_cast<std::byte*>(::operator new(bytes)), bytes, false};
+    return {mapRegion(bytes), bytes, true};
 }
 
 void freeStorageBlock(StorageBlock block)
@@ -99,8 +123,19 @@ StorageBlock shrinkStorageBlock(StorageBlock block, std::size_t used)
         freeStorageBlock(block);
         return {};
     }
-    ::munmap(block.begin + keep, block.size - keep);
+    if (::munmap(block.begin + keep, block.size - keep) != 0)
+        return block;
     return {block.begin, keep, true};
+}
+
+void discardStorageBlockPages(std::byte* begin, std::byte* end)
+{
+    const std::size_t page = pageBytes();
+    const auto first = roundUp(reinterpret_cast<std::uintptr_t>(begin), page);
+    const auto last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    // Only a saving: where it is refused the pages stay as they are.
+    if (first < last)
+        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 } // namespace tessarine

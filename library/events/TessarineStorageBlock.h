@@ -17,12 +17,18 @@ struct StorageBlock
 
 inline constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
 
+// The size of the block allocateStorageBlock(size) gives (a region is whole pages); throws
+// std::bad_alloc for a size no block can have.
+std::size_t storageBlockBytes(std::size_t size);
 // Aligned for any type; throws std::bad_alloc.
 StorageBlock allocateStorageBlock(std::size_t size);
 void freeStorageBlock(StorageBlock block);
-// Gives back the whole pages of a mapped block beyond its first `used` bytes (a heap block is
-// left as it is); returns the block as it now is.
+// Gives back the whole pages of a mapped block beyond its first `used` bytes (a heap block, or a
+// mapping the system would not cut, is left as it is); returns the block as it now is.
 StorageBlock shrinkStorageBlock(StorageBlock block, std::size_t used);
+// Gives back the whole pages between `begin` and `end`, inside a mapped block; they read as zero
+// when touched again.
+void discardStorageBlockPages(std::byte* begin, std::byte* end);
 // True where marked regions get huge pages ("madvise" or "always" in the kernel's setting).
 bool hugePagesOnRequest();
 

@@ -9,9 +9,10 @@ SmfBytes::SmfBytes(std::size_t capacity)
     if (capacity == 0)
         return;
     // Whole regions on huge pages, so that the end of the file is on one as well.
-    const std::size_t size = capacity < kRegionBytes || !hugePagesOnRequest()
-                                 ? capacity
-                                 : (capacity + kRegionBytes - 1) / kRegionBytes * kRegionBytes;
+    const std::size_t bytes = storageBlockBytes(capacity); // throws for an impossible size
+    const std::size_t size = bytes < kRegionBytes || !hugePagesOnRequest()
+                                 ? bytes
+                                 : (bytes + kRegionBytes - 1) / kRegionBytes * kRegionBytes;
     m_block = allocateStorageBlock(size);
 }
 

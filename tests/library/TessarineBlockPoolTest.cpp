@@ -49,6 +49,14 @@ TEST(TessarineBlockPool, a_given_block_is_taken_again_for_the_same_size_only)
     EXPECT_TRUE(SameBlock(again, given[1]));
     EXPECT_EQ(pool.KeptBytes(), 16 * kKiB);
     pool.Give(std::vector{other, again});
+
+    // A region is whole pages, larger than asked: asked again, the same is taken.
+    const std::size_t odd = tessarine::kRegionBytes + 100;
+    const auto region = Take(pool, {odd});
+    pool.Give(region);
+    const StorageBlock regionAgain = pool.Take(odd);
+    EXPECT_TRUE(SameBlock(regionAgain, region[0]));
+    pool.Give(std::vector{regionAgain});
 }
 
 // The pool keeps the larger of its floor and the last storage given back; the oldest blocks go
@@ -91,6 +99,17 @@ TEST(TessarineBlockPool, idle_time_and_release_free_everything_and_the_pool_work
     }
 }
 
+// With a short idle time the idle thread frees by itself; the pool keeps working after it ends.
+TEST(TessarineBlockPool, the_idle_thread_frees_once_the_idle_time_has_passed)
+{
+    BlockPool pool({64 * kKiB, 1ms});
+    for (int round = 0; round < 2; ++round) {
+        pool.Give(Take(pool, {16 * kKiB, 32 * kKiB}));
+        while (pool.KeptBytes() != 0)
+            std::this_thread::yield();
+    }
+}
+
 TEST(TessarineBlockPool, blocks_kept_at_its_end_are_freed)
 {
     BlockPool pool(kLimits);
@@ -123,30 +142,38 @@ TEST(TessarineBlockPool, regions_and_trimming)
     EXPECT_EQ(tessarine::shrinkStorageBlock(cut, 0).begin, nullptr) << "nothing used: freed whole";
 }
 
-// Managers released on several threads while the idle thread frees and restarts: what the
-// thread sanitizer build is for.
+// Managers released on several threads while the idle thread frees, ends and restarts: an expiry
+// or a release must return even when blocks are given between its request and the idle thread's
+// waking (the idle time here is an hour).
 TEST(TessarineBlockPool, takes_and_gives_from_several_threads_beside_the_idle_thread)
 {
-    BlockPool pool(kLimits);
-    std::atomic<bool> done{false};
-    std::vector<std::thread> users;
-    for (int t = 0; t < 2; ++t)
-        users.emplace_back([&pool] {
-            for (int i = 0; i < 300; ++i)
-                pool.Give(Take(pool, {16 * kKiB, 32 * kKiB, 64 * kKiB}));
+    enum class Free { Idle, ReleaseAll };
+    for (const Free free : {Free::Idle, Free::ReleaseAll}) {
+        SCOPED_TRACE(static_cast<int>(free));
+        BlockPool pool(kLimits);
+        std::atomic<bool> done{false};
+        std::vector<std::thread> users;
+        for (int t = 0; t < 2; ++t)
+            users.emplace_back([&pool] {
+                for (int i = 0; i < 300; ++i)
+                    pool.Give(Take(pool, {16 * kKiB, 32 * kKiB, 64 * kKiB}));
+            });
+        std::thread freer([&] {
+            while (!done.load()) {
+                if (free == Free::Idle)
+                    pool.ExpireIdleTime();
+                else
+                    pool.ReleaseAll();
+                std::this_thread::yield();
+            }
         });
-    std::thread expirer([&] {
-        while (!done.load()) {
-            pool.ExpireIdleTime();
-            std::this_thread::yield();
-        }
-    });
-    for (std::thread& user : users)
-        user.join();
-    done = true;
-    expirer.join();
-    pool.ReleaseAll();
-    EXPECT_EQ(pool.KeptBytes(), 0u);
+        for (std::thread& user : users)
+            user.join();
+        done = true;
+        freer.join();
+        pool.ReleaseAll();
+        EXPECT_EQ(pool.KeptBytes(), 0u);
+    }
 }
 
 } // namespace

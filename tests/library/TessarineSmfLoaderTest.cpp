@@ -495,6 +495,20 @@ double ResidentBytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// The library's threads that free kept storage.
+int StorageThreads()
+{
+    int threads = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        threads += name == "tsr-storage" ? 1 : 0;
+    }
+    return threads;
+}
+
 // Storage a released manager leaves is kept for the next load, and tsrFinalize gives it back:
 // the process is then as large as before the first load (the allocator's free memory returned
 // as well, as it is not the library's). The address sanitizer keeps freed heap blocks in
@@ -528,9 +542,13 @@ TEST(TessarineSmfLoaderMemory, finalize_gives_back_the_storage_kept_for_the_next
         loaded = std::max(loaded, ResidentBytes() - before);
     }
     EXPECT_GT(loaded, 20e6) << "the load took the memory its events need";
+    malloc_trim(0);
+    EXPECT_GT(ResidentBytes() - before, loaded * 0.5) << "the managers are gone, their storage kept";
+    EXPECT_EQ(StorageThreads(), 1);
     EXPECT_EQ(tsrFinalize(), 0);
     malloc_trim(0);
     EXPECT_LT(ResidentBytes() - before, loaded * kLeftShare);
+    EXPECT_EQ(StorageThreads(), 0) << "the thread that frees the kept storage has ended";
 }
 
 TEST(TessarineSmfLoaderLifecycle, destroying_the_library_closes_the_loader)
