@@ -109,8 +109,11 @@ std::vector<SmfBenchFile> readSmfBenchFolder(const std::string& folder)
     std::sort(paths.begin(), paths.end());
     std::vector<SmfBenchFile> files;
     for (const auto& path : paths) {
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error)
+            continue;
         SmfBenchFile file;
-        file.whole.resize(static_cast<std::size_t>(std::filesystem::file_size(path, error)));
+        file.whole.resize(static_cast<std::size_t>(size));
         std::ifstream in(path, std::ios::binary);
         in.read(reinterpret_cast<char*>(file.whole.data()), static_cast<std::streamsize>(file.whole.size()));
         file.whole.resize(static_cast<std::size_t>(in.gcount()));

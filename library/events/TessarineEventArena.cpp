@@ -79,15 +79,9 @@ void EventArena::AddBlock(std::size_t atLeast)
 void EventArena::Trim()
 {
     TrimRoom(m_room);
-    // A hole stays for later events; only its pages go, so that its block stays whole and the
-    // pool can hand it to the next manager (a block cut to size fits no later request).
-    for (const Room& hole : m_holes) {
-        const auto block = std::find_if(m_storage.begin(), m_storage.end(), [&](const StorageBlock& b) {
-            return !before(hole.next, b.begin) && !before(b.begin + b.size, hole.end);
-        });
-        if (block != m_storage.end() && block->mapped)
-            discardStorageBlockPages(hole.next, hole.end);
-    }
+    for (Room& hole : m_holes)
+        TrimRoom(hole);
+    std::erase_if(m_holes, [](const Room& r) { return r.Size() == 0; });
 }
 
 void EventArena::TrimRoom(Room& room)

@@ -65,9 +65,8 @@ public:
     // Room that is no longer used (a track's array that a larger one replaced) takes events later.
     void Recycle(void* at, std::size_t bytes);
 
-    // Gives back the unused end of the block being filled where it is a mapping of its own (after a
-    // load, when the storage is likely to stay as it is; later events take a new block), and the
-    // pages of free room inside mapped blocks.
+    // Gives back the unused ends of the blocks being filled where they are mappings of their own
+    // (after a load, when the storage is likely to stay as it is); later events take a new block.
     void Trim();
 
     // True for an event placed here (and not released since).

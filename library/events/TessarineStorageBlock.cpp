@@ -128,14 +128,4 @@ StorageBlock shrinkStorageBlock(StorageBlock block, std::size_t used)
     return {block.begin, keep, true};
 }
 
-void discardStorageBlockPages(std::byte* begin, std::byte* end)
-{
-    const std::size_t page = pageBytes();
-    const auto first = roundUp(reinterpret_cast<std::uintptr_t>(begin), page);
-    const auto last = reinterpret_cast<std::uintptr_t>(end) / page * page;
-    // Only a saving: where it is refused the pages stay as they are.
-    if (first < last)
-        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
 } // namespace tessarine

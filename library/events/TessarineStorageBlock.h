@@ -26,9 +26,6 @@ void freeStorageBlock(StorageBlock block);
 // Gives back the whole pages of a mapped block beyond its first `used` bytes (a heap block, or a
 // mapping the system would not cut, is left as it is); returns the block as it now is.
 StorageBlock shrinkStorageBlock(StorageBlock block, std::size_t used);
-// Gives back the whole pages between `begin` and `end`, inside a mapped block; they read as zero
-// when touched again.
-void discardStorageBlockPages(std::byte* begin, std::byte* end);
 // True where marked regions get huge pages ("madvise" or "always" in the kernel's setting).
 bool hugePagesOnRequest();
 
