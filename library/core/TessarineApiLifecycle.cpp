@@ -1,6 +1,7 @@
 #include "CTessarineEventManager.h"
 #include "TessarineApiGuard.h"
 #include "TessarineContext.h"
+#include "events/TessarineBlockPool.h"
 #include "input/CTessarineMidiIn.h"
 #include "input/TessarineSysExLoss.h"
 #include "output/CTessarineOutputDeviceMgr.h"
@@ -16,6 +17,13 @@ using namespace tessarine;
 namespace {
 
 constexpr std::uint16_t kTimerPeriod = 5;
+
+// The storage kept for the next load goes with the library's objects.
+void releaseKeptStorage()
+{
+    if (BlockPool* pool = blockPool())
+        pool->ReleaseAll();
+}
 
 void destroyContext()
 {
@@ -50,6 +58,7 @@ void tsrDestroy()
         // Nobody reads a handed-out SysEx buffer once the library is gone.
         CTessarineMidiIn::ReleaseRetiredHeaders();
         smfLoader().reset();
+        releaseKeptStorage();
         return 0;
     });
 }
@@ -94,6 +103,7 @@ std::int32_t tsrInitialize(const tagTESSARINETARGET* pTarget, std::int32_t input
 std::int32_t tsrFinalize()
 {
     return guardedCode(TESSARINEERR_NO_ERROR, []() -> std::int32_t {
+        releaseKeptStorage();
         tagTESSARINECONTEXT* c = context();
         return c ? finalizeContext(*c) : TESSARINEERR_NO_ERROR;
     });

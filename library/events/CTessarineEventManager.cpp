@@ -4,6 +4,7 @@
 #include "CTessarineSysExEvent.h"
 #include "CTessarineTempoEvent.h"
 #include "TessarineEventArena.h"
+#include "TessarineEventList.h"
 #include "TessarineTick.h"
 #include "sequencer/CTessarineSequencer.h"
 
@@ -48,7 +49,7 @@ CTessarineEventManager::~CTessarineEventManager()
 
 void CTessarineEventManager::CreateTracks()
 {
-    m_tracks = std::make_unique<std::vector<CTessarineEvent*>[]>(ix(TRACK_NUM));
+    m_tracks = std::make_unique<tessarine::EventList[]>(ix(TRACK_NUM));
     m_playPositions = std::make_unique<std::atomic<std::uint32_t>[]>(ix(TRACK_NUM));
     m_eventCounts = std::make_unique<std::atomic<std::uint32_t>[]>(ix(TRACK_NUM));
     m_lastEventTimes = std::make_unique<std::atomic<std::uint32_t>[]>(ix(TRACK_NUM));
@@ -95,7 +96,7 @@ void CTessarineEventManager::Append(std::int32_t track, std::uint32_t time, Make
         return;
     auto& events = m_tracks[ix(track)];
     // The place first: an event is made only once the track can take it.
-    events.push_back(nullptr);
+    events.push_back(nullptr, *m_arena);
     try {
         events.back() = make();
     } catch (...) {
@@ -140,10 +141,9 @@ void CTessarineEventManager::AppendEvents(std::int32_t track, const std::vector<
     if (!IsTrack(track) || events.empty())
         return;
     auto& list = m_tracks[ix(track)];
-    // An empty track gets exactly the room it needs; a filled one grows as vectors do.
-    if (list.empty())
-        list.reserve(events.size());
-    list.insert(list.end(), events.begin(), events.end());
+    // An empty track gets exactly the room it needs, in the storage; a filled one grows as
+    // vectors do.
+    list.Append(events, *m_arena);
     SetLastEventTime(track, latest);
     m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(list.size()), std::memory_order_release);
 }
@@ -177,7 +177,7 @@ void CTessarineEventManager::RemoveEvent(std::int32_t track, std::int32_t index)
         return;
     auto& events = m_tracks[ix(track)];
     Discard(events[static_cast<std::size_t>(index)]);
-    events.erase(events.begin() + index);
+    events.erase(static_cast<std::size_t>(index));
     m_eventCounts[ix(track)].store(static_cast<std::uint32_t>(events.size()), std::memory_order_release);
     if (events.empty())
         ReleaseStorageIfEmpty();
@@ -202,6 +202,9 @@ void CTessarineEventManager::ReleaseStorageIfEmpty()
     for (std::int32_t t = 0; t < TRACK_NUM; ++t)
         if (!m_tracks[ix(t)].empty())
             return;
+    // Empty lists may still hold an array in the storage.
+    for (std::int32_t t = 0; t < TRACK_NUM; ++t)
+        m_tracks[ix(t)].clear();
     m_arena->Release();
 }
 
@@ -229,6 +232,7 @@ void CTessarineEventManager::FitTracks()
     for (std::int32_t t = 0; t < TRACK_NUM; ++t)
         if (m_tracks[ix(t)].capacity() > m_tracks[ix(t)].size())
             m_tracks[ix(t)].shrink_to_fit();
+    m_arena->Trim();
 }
 
 CTessarineEvent* CTessarineEventManager::GetEventAt(std::int32_t track, std::uint32_t index) const

@@ -14,7 +14,8 @@ class CTessarineSequencer;
 class CTessarineSmfLoader;
 namespace tessarine {
 class EventArena;
-}
+class EventList;
+} // namespace tessarine
 
 // Filled by CTessarineEventManager::GetSongInfo.
 struct tagTESSARINESONGINFO
@@ -31,10 +32,10 @@ struct tagTESSARINESONGINFO
 // change the tracks while the manager is being played.
 //
 // The events the manager makes itself (the Set...Event methods, and so a loaded file) live in
-// one storage of the manager's and are freed together: when the manager is destroyed, or when
-// its last non-empty track is cleared. Events removed before then keep their memory until that
-// moment. An event handed to SetNewEvent stays a heap object of its own and is deleted when it
-// is removed.
+// one storage of the manager's and are released together: when the manager is destroyed, or when
+// its last non-empty track is cleared (the library keeps the memory a while for the next manager;
+// tsrFinalize frees it). Events removed before then keep their memory until that moment. An event
+// handed to SetNewEvent stays a heap object of its own and is deleted when it is removed.
 class TESSARINE_API CTessarineEventManager
 {
 public:
@@ -145,13 +146,13 @@ private:
     CTessarineEvent* MakeTempoEvent(std::uint32_t time, std::uint32_t tempo);
     CTessarineEvent* MakeSysExEvent(std::uint32_t time, const std::uint8_t* data, std::uint32_t length);
     void AppendEvents(std::int32_t track, const std::vector<CTessarineEvent*>& events, std::uint32_t latest);
-    // Gives back the spare capacity of the track lists (after a load).
+    // Gives back the spare capacity of the track lists and of the storage (after a load).
     void FitTracks();
     template <class Produce>
     std::int32_t TakeNext(std::int32_t track, std::uint32_t time, Produce&& produce);
 
     // The counters are atomics: the timer thread reads them while the caller may look.
-    std::unique_ptr<std::vector<CTessarineEvent*>[]> m_tracks;
+    std::unique_ptr<tessarine::EventList[]> m_tracks;
     std::unique_ptr<tessarine::EventArena> m_arena;
     std::uint32_t m_heapEvents = 0; // SetNewEvent's events on the tracks
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_playPositions;

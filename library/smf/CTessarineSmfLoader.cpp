@@ -70,11 +70,15 @@ CTessarineSmfLoader::~CTessarineSmfLoader() = default;
 
 bool CTessarineSmfLoader::Read(std::span<const std::uint8_t> file)
 {
-    m_file.assign(file.begin(), file.end());
+    tessarine::SmfBytes copy(file.size());
+    if (!file.empty())
+        std::memcpy(copy.data(), file.data(), file.size());
+    copy.resize(file.size());
+    m_file = std::move(copy);
     return ReadChunks();
 }
 
-bool CTessarineSmfLoader::Read(std::vector<std::uint8_t>&& file)
+bool CTessarineSmfLoader::Read(tessarine::SmfBytes&& file)
 {
     m_file = std::move(file);
     return ReadChunks();
@@ -82,7 +86,7 @@ bool CTessarineSmfLoader::Read(std::vector<std::uint8_t>&& file)
 
 bool CTessarineSmfLoader::ReadChunks()
 {
-    Reader reader(m_file);
+    Reader reader(m_file.Bytes());
     std::uint32_t headerLength = 0;
     std::uint32_t format = 0;
     std::uint32_t trackCount = 0;

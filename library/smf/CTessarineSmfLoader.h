@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TessarineSmfBytes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +28,9 @@ public:
 
     // Reads the header and then the tracks. False (after telling the user) when the header is
     // not an SMF header; a track that cannot be read only ends the reading of tracks. The loader
-    // keeps one copy of the bytes, or takes the vector handed to it.
+    // keeps one copy of the bytes, or takes the bytes handed to it.
     bool Read(std::span<const std::uint8_t> file);
-    bool Read(std::vector<std::uint8_t>&& file);
+    bool Read(tessarine::SmfBytes&& file);
     // Adds the events not loaded yet; a second call adds nothing.
     void Load(CTessarineEventManager& manager);
 
@@ -86,7 +88,7 @@ private:
     // False when the quantity runs past the track or is longer than four bytes.
     static bool ReadVariable(Cursor& cursor, std::uint32_t& value);
 
-    std::vector<std::uint8_t> m_file;
+    tessarine::SmfBytes m_file;
     std::array<Pending, kConductorSlot + 1> m_pending;
     std::vector<Track> m_tracks;
     std::uint8_t m_runningStatus = 0; // one for the whole file, kept across tracks

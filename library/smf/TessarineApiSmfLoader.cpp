@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,7 +32,7 @@ const wchar_t* const kFilter = L"Midi Files (*.mid)|*.mid|All Files (*.*)|*.*||"
 
 // Only a regular file up to the size limit: a FIFO or a device named as a file would block or
 // never end, and a huge file would take many times its size once loaded.
-bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
+bool readFile(const std::wstring& path, SmfBytes& bytes)
 {
     // Non-blocking, so that opening a FIFO returns at once; fstat then tells what was opened.
     const int fd = ::open(wideToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -45,10 +44,11 @@ bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
               static_cast<std::uint64_t>(info.st_size) <= TESSARINE_SMF_MAX_BYTES;
     if (ok) {
         // One byte more than the limit tells a file that grew meanwhile.
-        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+        const std::size_t wanted = static_cast<std::size_t>(info.st_size) + 1;
+        bytes = SmfBytes(wanted);
         std::size_t filled = 0;
-        while (ok && filled < bytes.size()) {
-            const ::ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        while (ok && filled < wanted) {
+            const ::ssize_t n = ::read(fd, bytes.data() + filled, wanted - filled);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -65,7 +65,7 @@ bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes)
     return ok;
 }
 
-// The loader keeps the bytes until it is closed: a copy of the caller's, or the vector read.
+// The loader keeps the bytes until it is closed: a copy of the caller's, or the bytes read.
 template <class Bytes>
 std::int32_t open(std::unique_ptr<CTessarineSmfLoader> loader, Bytes&& bytes)
 {
@@ -91,7 +91,7 @@ std::int32_t tsrSmfLoaderOpen(const wchar_t* pPath)
         else if (!chooseFile(kFilter, path))
             return 0;
         loader->SetPath(path);
-        std::vector<std::uint8_t> bytes;
+        SmfBytes bytes;
         if (!readFile(path, bytes)) {
             showMessage(kOpenFailed);
             return 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,6 +285,63 @@ TEST_F(TessarineSmfLoader, loaded_events_follow_the_managers_own_and_keep_the_fi
     EXPECT_EQ(m_manager.GetLastEventTime(kConductor), 10u);
 }
 
+// A loaded track's array lies in the manager's storage: it must follow the track when the track
+// grows, shrinks, empties and is refilled, and leave with the storage when every track is empty
+// (the storage's blocks then go to the next manager).
+TEST_F(TessarineSmfLoader, loaded_tracks_grow_shrink_and_refill_after_the_storage_has_gone)
+{
+    const Bytes file = S(1, 480)
+                           .Track(S::Concat({S::Event(1, {0x90, 0x3C, 0x64}), S::Event(1, {0x3D, 0x64})}))
+                           .Track(S::Concat({S::Event(2, {0x91, 0x40, 0x64}), S::Event(2, {0x41, 0x64})}))
+                           .Build();
+    ASSERT_EQ(Load(file), 1);
+    m_manager.SetMidiEvent(0, 9, 0x7F4290, 0);
+    EXPECT_EQ(TrackOf(m_manager, 0), (std::vector<Stored>{{1, 0x643C90, {}}, {2, 0x643D90, {}}, {9, 0x7F4290, {}}}));
+    m_manager.RemoveEvent(1, 0);
+    EXPECT_EQ(TrackOf(m_manager, 1), (std::vector<Stored>{{4, 0x644191, {}}}));
+    m_manager.RemoveEvent(1, 0);
+    m_manager.SetMidiEvent(1, 6, 0x104391, 0);
+    EXPECT_EQ(TrackOf(m_manager, 1), (std::vector<Stored>{{6, 0x104391, {}}}));
+
+    // Track 1 emptied again, then track 0: the storage goes, and another manager takes its blocks
+    // and fills them as they were filled before.
+    m_manager.RemoveEvent(1, 0);
+    m_manager.ClearEvents(0);
+    CTessarineEventManager next;
+    ASSERT_EQ(tsrSmfLoaderOpenWithMem(file.data(), file.size()), 1);
+    tsrSmfLoaderLoad(&next);
+    tsrSmfLoaderClose();
+    m_manager.SetMidiEvent(1, 8, 0x204491, 0);
+    EXPECT_EQ(TrackOf(m_manager, 1), (std::vector<Stored>{{8, 0x204491, {}}}));
+    EXPECT_EQ(m_manager.GetEventNum(0), 0);
+
+    // Loading again: after the event on track 1, into an empty track 0.
+    ASSERT_EQ(Load(file), 1);
+    EXPECT_EQ(TrackOf(m_manager, 0), (std::vector<Stored>{{1, 0x643C90, {}}, {2, 0x643D90, {}}}));
+    EXPECT_EQ(TrackOf(m_manager, 1), (std::vector<Stored>{{8, 0x204491, {}}, {2, 0x644091, {}}, {4, 0x644191, {}}}));
+    EXPECT_EQ(TrackOf(next, 1), (std::vector<Stored>{{2, 0x644091, {}}, {4, 0x644191, {}}}));
+}
+
+// The array a grown track leaves behind takes later events; the track keeps reading right.
+TEST_F(TessarineSmfLoader, the_array_a_loaded_track_outgrows_takes_later_events)
+{
+    Bytes notes{0x00, 0x90, 0x30, 0x40};
+    for (std::uint32_t i = 1; i < 3000; ++i)
+        notes.insert(notes.end(), {0x01, static_cast<std::uint8_t>(0x30 + i % 40), 0x40});
+    ASSERT_EQ(Load(S(1, 480).Track(notes).Build()), 1);
+    m_manager.SetMidiEvent(0, 5000, 0x7F3090, 0);
+    for (std::uint32_t i = 0; i < 40000; ++i) // more than the rest of any block
+        m_manager.SetMidiEvent(1, i, 0x400090 + (i % 100 << 8), 0);
+    ASSERT_EQ(m_manager.GetEventNum(0), 3001);
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        ASSERT_EQ(m_manager.GetEventAt(0, i)->GetTime(), i);
+        ASSERT_EQ(m_manager.GetEventAt(0, i)->GetMidiMsg(0), 0x400090 + ((0x30 + i % 40) << 8));
+    }
+    EXPECT_EQ(m_manager.GetEventAt(0, 3000)->GetMidiMsg(0), 0x7F3090u);
+    for (std::uint32_t i : {0u, 20000u, 39999u})
+        EXPECT_EQ(m_manager.GetEventAt(1, i)->GetMidiMsg(1), 0x400090 + (i % 100 << 8));
+}
+
 TEST_F(TessarineSmfLoader, declared_track_counts_of_0_and_65535_are_bounded_by_the_file)
 {
     ASSERT_EQ(Load(S(1, 480).TrackCount(0).Build()), 1);
@@ -422,6 +481,72 @@ TEST_F(TessarineSmfLoader, files_above_the_size_limit_fail_as_a_file_that_does_n
     std::copy(smf.begin(), smf.end(), big.begin());
     EXPECT_EQ(Open(big), 0);
     EXPECT_EQ(m_messages, std::vector<std::wstring>{kOpenFailed});
+}
+
+double ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The library's threads that free kept storage.
+int StorageThreads()
+{
+    int threads = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        threads += name == "tsr-storage" ? 1 : 0;
+    }
+    return threads;
+}
+
+// Storage a released manager leaves is kept for the next load, and tsrFinalize gives it back:
+// the process is then as large as before the first load (the allocator's free memory returned
+// as well, as it is not the library's). The address sanitizer keeps freed heap blocks in
+// quarantine rather than giving them back, hence its larger share.
+TEST(TessarineSmfLoaderMemory, finalize_gives_back_the_storage_kept_for_the_next_load)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kLeftShare = 0.35;
+#else
+    constexpr double kLeftShare = 0.1;
+#endif
+    S builder(1, 480);
+    for (int t = 0; t < 16; ++t) {
+        Bytes notes;
+        for (int i = 0; i < 60000; ++i)
+            notes.insert(notes.end(), {0x00, static_cast<std::uint8_t>(0x30 + i % 40), 0x40});
+        notes.front() = 0x90 | static_cast<std::uint8_t>(t); // a status first, running status after
+        builder.Track(S::Concat({Bytes{0x00}, notes}));
+    }
+    const Bytes file = builder.Build();
+    tsrSetMessageBoxFunction(nullptr, nullptr);
+    malloc_trim(0);
+    const double before = ResidentBytes();
+    double loaded = 0;
+    for (int round = 0; round < 2; ++round) {
+        CTessarineEventManager manager;
+        ASSERT_EQ(tsrSmfLoaderOpenWithMem(file.data(), file.size()), 1);
+        tsrSmfLoaderLoad(&manager);
+        tsrSmfLoaderClose();
+        ASSERT_EQ(manager.GetEventNum(15), 60000);
+        loaded = std::max(loaded, ResidentBytes() - before);
+    }
+    EXPECT_GT(loaded, 20e6) << "the load took the memory its events need";
+    EXPECT_EQ(StorageThreads(), 1) << "the managers are gone, their storage kept";
+    EXPECT_EQ(tsrFinalize(), 0);
+    malloc_trim(0);
+    EXPECT_LT(ResidentBytes() - before, loaded * kLeftShare);
+    EXPECT_EQ(StorageThreads(), 0) << "the thread that frees the kept storage has ended";
 }
 
 TEST(TessarineSmfLoaderLifecycle, destroying_the_library_closes_the_loader)
