@@ -509,6 +509,18 @@ int StorageThreads()
     return threads;
 }
 
+// The storage thread names itself once it runs: a count is taken once it has had the chance.
+int StorageThreadsOnceNamed(int expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int threads = StorageThreads();
+    while (threads != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        threads = StorageThreads();
+    }
+    return threads;
+}
+
 // Storage a released manager leaves is kept for the next load, and tsrFinalize gives it back:
 // the process is then as large as before the first load (the allocator's free memory returned
 // as well, as it is not the library's). The address sanitizer keeps freed heap blocks in
@@ -542,7 +554,7 @@ TEST(TessarineSmfLoaderMemory, finalize_gives_back_the_storage_kept_for_the_next
         loaded = std::max(loaded, ResidentBytes() - before);
     }
     EXPECT_GT(loaded, 20e6) << "the load took the memory its events need";
-    EXPECT_EQ(StorageThreads(), 1) << "the managers are gone, their storage kept";
+    EXPECT_EQ(StorageThreadsOnceNamed(1), 1) << "the managers are gone, their storage kept";
     EXPECT_EQ(tsrFinalize(), 0);
     malloc_trim(0);
     EXPECT_LT(ResidentBytes() - before, loaded * kLeftShare);

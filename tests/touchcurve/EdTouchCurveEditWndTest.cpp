@@ -66,6 +66,25 @@ TEST_F(CurveEditWnd, LayoutFollowsTheToolbarOrderAndThePlotInset)
     EXPECT_EQ(w->GetNameText()->toolTip(), QStringLiteral("Rename"));
 }
 
+TEST_F(CurveEditWnd, ATextTableWithoutSomeLinesKeepsTheirDefaults)
+{
+    // Lines a short text table lacks come as null texts.
+    QStringList texts(CEdTouchCurveEditWnd::TextCount, QString());
+    texts[CEdTouchCurveEditWnd::TextUndo] = QStringLiteral("Zurück");
+    w->SetTexts(texts);
+    const QStringList defaults = CEdTouchCurveEditWnd::DefaultTexts();
+    for (int i = 0; i < CEdTouchCurveEditWnd::TextCount; ++i) {
+        if (i != CEdTouchCurveEditWnd::TextUndo) {
+            EXPECT_EQ(w->GetTexts()[i], defaults[i]) << i;
+        }
+    }
+    EXPECT_EQ(w->GetTexts()[CEdTouchCurveEditWnd::TextUndo], QStringLiteral("Zurück"));
+    EXPECT_EQ(w->GetButton(CEdTouchCurveEditWnd::IdUndo)->toolTip(), QStringLiteral("Zurück"));
+    EXPECT_EQ(w->GetButton(CEdTouchCurveEditWnd::IdDeletePoint)->toolTip(),
+              defaults[CEdTouchCurveEditWnd::TextDeletePoint]);
+    EXPECT_FALSE(w->GetButton(CEdTouchCurveEditWnd::IdLearn)->toolTip().isEmpty());
+}
+
 TEST_F(CurveEditWnd, AClickBesideAllPointsAddsOneAndSendsIt)
 {
     EXPECT_FALSE(Undo()->IsEnabledLook());
