@@ -64,6 +64,7 @@ void CEdDeviceLink::QueueConnectDialog()
         this,
         [this] {
             m_connectDialogPosted = false;
+            HandlePostedInput();
             // Reconnected meanwhile (the edit's own EnsureDeviceReady, the watch): nothing to ask.
             if (!m_shutDown && !IsConnected())
                 m_dialogs.ShowConnectDialog();
@@ -110,10 +111,21 @@ void CEdDeviceLink::RunOutsideInput(bool& queued, std::function<void()> action)
         this,
         [this, &queued, action = std::move(action)] {
             queued = false;
+            HandlePostedInput();
             if (!m_shutDown)
                 action();
         },
         Qt::QueuedConnection);
+}
+
+void CEdDeviceLink::HandlePostedInput()
+{
+    // A dialog run from here runs inside Qt's delivery of posted events. With the glib event
+    // dispatcher its loop delivers the events that were already queued behind this call only
+    // once something new is posted; input waiting there holds the library's SysEx buffer, so
+    // nothing new comes and the dialog would wait for the dump in vain. Handled first, the
+    // buffer goes back and the rest arrives as fresh posts.
+    QCoreApplication::sendPostedEvents(this, CEdMidiInEvent::EventType());
 }
 
 bool CEdDeviceLink::SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError)

@@ -154,6 +154,8 @@ private:
     void Later(std::function<void()> report);
     // Runs now, or from the event loop when input is being handled.
     void RunOutsideInput(bool& queued, std::function<void()> action);
+    // Input already posted to the link, handled now: before a dialog started from the event loop.
+    void HandlePostedInput();
     std::uint32_t SysExLoss() const { return m_lossCounter ? m_lossCounter() : 0; }
     // The auto power-off report makes the instrument ready only once the editor holds all of
     // it: a whole dump with nothing lost. True when it is ready now.

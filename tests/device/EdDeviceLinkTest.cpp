@@ -3,6 +3,7 @@
 #include "ByteHelpers.h"
 #include "EdDocument.h"
 #include "EdMessageBox.h"
+#include "Qjx1Instrument.h"
 #include "Qjx1VirtualInstrument.h"
 
 #include <QCoreApplication>
@@ -321,6 +322,32 @@ TEST_F(DeviceLink, DialogsAskedForDuringInputWaitForTheEventLoop)
     EXPECT_EQ(ui.connectDialogs, 1);
     EXPECT_FALSE(link->IsConnected());
     EXPECT_FALSE(ui.dialogOpenedWhileHandlingInput);
+}
+
+// The instrument's own dump as a loaded machine delivers it: the link has handled its start and
+// queued the synchronisation before the first block is posted, so that block waits in Qt's queue
+// behind the queued call. The dialog's loop must still receive it and everything after it.
+TEST_F(DeviceLink, SynchronisationQueuedDuringInputReceivesTheInputQueuedBehindIt)
+{
+    Qjx1VirtualInstrument instrument;
+    StartLink();
+    link->StartSynchronisation();
+    ASSERT_TRUE(link->IsSynchronised());
+
+    const auto ownDump = Qjx1Instrument(instrument.Device().GetState()).AnnounceDataChange();
+    const int before = ui.syncDialogs;
+    instrument.Output().Send(ownDump.front().bytes);
+    ASSERT_TRUE(instrument.Output().WaitDelivered());
+    QCoreApplication::sendPostedEvents(link.get());
+    ASSERT_TRUE(ui.Has("instrument dump"));
+    ASSERT_EQ(ui.syncDialogs, before);
+    for (std::size_t i = 1; i < ownDump.size(); ++i)
+        instrument.Output().Send(ownDump[i].bytes);
+    ASSERT_TRUE(instrument.Output().WaitDelivered());
+
+    ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return ui.syncDialogs > before; }));
+    EXPECT_TRUE(link->IsSynchronised());
+    ExpectMemoriesMatch(instrument.Device().GetState());
 }
 
 TEST_F(DeviceLink, UnknownCommandBoxIsShownFromTheEventLoop)
