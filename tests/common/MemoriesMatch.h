@@ -18,7 +18,8 @@
 inline void ExpectMemoryMatches(CEdUserMemory& memory, const Qjx1Memory& sim)
 {
     const CEdTouchCurveData& curve = *memory.GetTouchCurve();
-    EXPECT_EQ(curve.GetName(), QString::fromStdU16String(sim.curveName));
+    // As UTF-8, so that a difference prints as text.
+    EXPECT_EQ(curve.GetName().toStdString(), QString::fromStdU16String(sim.curveName).toStdString());
     std::array<int, 128> points{};
     for (std::size_t in = 0; in < points.size(); ++in)
         points[in] = curve.GetPoint(static_cast<int>(in));
