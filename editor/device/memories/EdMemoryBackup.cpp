@@ -32,7 +32,8 @@ CEdMemoryFile CEdMemoryBackup::ReadForLoad(const QString& path)
 {
     CEdMemoryFile file = EdLoadMemoryFile(path);
     if (file.IsValid() && file.sections.size() != 1) {
-        file.error = QStringLiteral("This file holds %1 memories; choose a file of one memory.").arg(file.sections.size());
+        file.error =
+            QStringLiteral("This file holds %1 memories; choose a file of one memory.").arg(file.sections.size());
         file.sections.clear();
     }
     return file;
