@@ -3,6 +3,7 @@
 #include "ByteHelpers.h"
 #include "EdDocument.h"
 #include "EdMessageBox.h"
+#include "MemoriesMatch.h"
 #include "Qjx1Instrument.h"
 #include "Qjx1VirtualInstrument.h"
 
@@ -134,19 +135,6 @@ protected:
         link->Start();
     }
 
-    void ExpectMemoriesMatch(const Qjx1State& state)
-    {
-        for (int m = 0; m < 5; ++m) {
-            auto* memory = document.GetUserMemoryAt(m);
-            const auto& sim = state.memories[static_cast<std::size_t>(m)];
-            EXPECT_EQ(memory->GetTouchCurve()->GetName(), QString::fromStdU16String(sim.curveName)) << m;
-            for (int in = 0; in < 128; ++in)
-                EXPECT_EQ(memory->GetTouchCurve()->GetPoint(in), sim.curve[static_cast<std::size_t>(in)]) << m;
-            for (unsigned key = 0; key < 88; ++key)
-                EXPECT_EQ(memory->GetOffsetData()->GetOffset(key), sim.offsets[key + 21]) << m;
-        }
-    }
-
     CEdDocument document;
     FakeUi ui;
     std::unique_ptr<CEdDeviceLink> link;
@@ -163,7 +151,7 @@ TEST_F(DeviceLink, SynchronisesWithoutAnyWindow)
     link->StartSynchronisation();
     EXPECT_EQ(ui.syncDialogs, 1);
     EXPECT_TRUE(link->IsSynchronised());
-    ExpectMemoriesMatch(instrument.Device().GetState());
+    ExpectMemoriesMatch(document, instrument.Device().GetState());
     EXPECT_EQ(link->Decoder().GetRefusedNestedMessages(), 0);
 }
 
@@ -190,7 +178,7 @@ TEST_F(DeviceLink, DialogOpenedFromAReportDoesNotReenterTheDecoder)
     EXPECT_TRUE(sawLaterMemory);
     EXPECT_EQ(link->Decoder().GetRefusedNestedMessages(), 0);
     EXPECT_TRUE(link->IsSynchronised());
-    ExpectMemoriesMatch(instrument.Device().GetState());
+    ExpectMemoriesMatch(document, instrument.Device().GetState());
 }
 
 // A dump with a lost block leaves the editor not ready, so edits go through the
@@ -224,7 +212,7 @@ TEST_F(DeviceLink, LostBlockFailsAndTheRetryCompletes)
         EXPECT_EQ(ui.syncDialogs, dialogs + 1);
         EXPECT_TRUE(link->IsSynchronised());
         EXPECT_FALSE(ui.Has("instrument dump"));
-        ExpectMemoriesMatch(instrument.Device().GetState());
+        ExpectMemoriesMatch(document, instrument.Device().GetState());
         link.reset();
         ui.lines.clear();
     }
@@ -247,7 +235,7 @@ TEST_F(DeviceLink, PowerOffReportBeforeTheDumpEndReadiesAtTheEnd)
     EXPECT_FALSE(readyBeforeEnd);
     EXPECT_TRUE(link->IsSynchronised());
     EXPECT_TRUE(ui.Has("power off 2"));
-    ExpectMemoriesMatch(instrument.Device().GetState());
+    ExpectMemoriesMatch(document, instrument.Device().GetState());
 }
 
 TEST_F(DeviceLink, MessageLostDuringTheDumpFailsIt)
@@ -347,7 +335,7 @@ TEST_F(DeviceLink, SynchronisationQueuedDuringInputReceivesTheInputQueuedBehindI
 
     ASSERT_TRUE(FakeUi::RunLoopUntil([&] { return ui.syncDialogs > before; }));
     EXPECT_TRUE(link->IsSynchronised());
-    ExpectMemoriesMatch(instrument.Device().GetState());
+    ExpectMemoriesMatch(document, instrument.Device().GetState());
 }
 
 TEST_F(DeviceLink, UnknownCommandBoxIsShownFromTheEventLoop)
@@ -412,7 +400,7 @@ TEST_F(DeviceLink, InstrumentPluggedInIsConnectedAndSynchronisedByItself)
     EXPECT_TRUE(link->IsConnected());
     EXPECT_EQ(ui.syncDialogs, syncs + 1);
     EXPECT_TRUE(link->IsSynchronised());
-    ExpectMemoriesMatch(instrument.Device().GetState());
+    ExpectMemoriesMatch(document, instrument.Device().GetState());
 }
 
 // A synchronisation dialog that counts how many run at once and lets the watch tick while open.

@@ -3,32 +3,13 @@
 #include "ByteHelpers.h"
 #include "EdDocument.h"
 #include "EdSysExDecoder.h"
+#include "MemoriesMatch.h"
 #include "Qjx1Instrument.h"
 #include "RecordingEvents.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-void ExpectSame(const Qjx1Memory& sim, CEdUserMemory& memory, int index)
-{
-    SCOPED_TRACE("memory " + std::to_string(index));
-    EXPECT_EQ(memory.GetTouchCurve()->GetName(), QString::fromStdU16String(sim.curveName));
-    for (int in = 0; in < 128; ++in)
-        EXPECT_EQ(memory.GetTouchCurve()->GetPoint(in), sim.curve[in]) << "IN " << in;
-    for (unsigned key = 0; key < 88; ++key)
-        EXPECT_EQ(memory.GetOffsetData()->GetOffset(key), sim.offsets[key + 21]) << "key " << key;
-    const auto* settings = memory.GetMidiSettingData();
-    EXPECT_EQ(settings->GetChannel(), sim.channel);
-    EXPECT_EQ(settings->GetRightPedalCC(), sim.rightPedalCC);
-    EXPECT_EQ(settings->GetCenterPedalCC(), sim.centerPedalCC);
-    EXPECT_EQ(settings->GetLeftPedalCC(), sim.leftPedalCC);
-    EXPECT_EQ(settings->GetKeyboardToMidiOut(), sim.midiOutSwitches & 1);
-    EXPECT_EQ(settings->GetMidiInToMidiOut(), sim.midiOutSwitches & 2);
-    EXPECT_EQ(settings->GetPcToMidiOut(), sim.midiOutSwitches & 4);
-    EXPECT_EQ(settings->GetKeyboardToUsbMidiOut(), sim.usbOutSwitches & 1);
-    EXPECT_EQ(settings->GetMidiInToUsbMidiOut(), sim.usbOutSwitches & 2);
-}
 
 class SimulatedDump : public testing::TestWithParam<bool>
 {};
@@ -46,9 +27,7 @@ TEST_P(SimulatedDump, FillsAllFiveMemoriesExactly)
         decoder.Receive(message.bytes);
 
     EXPECT_EQ(decoder.GetSyncState(), CEdSysExDecoder::kSyncComplete);
-    const auto& state = instrument.State();
-    for (int m = 0; m < 5; ++m)
-        ExpectSame(state.memories[m], *document.GetUserMemoryAt(m), m);
+    ExpectMemoriesMatch(document, instrument.State());
     ASSERT_GE(events.lines.size(), 4u);
     EXPECT_EQ(events.lines.end()[-4], "memory 2");
     EXPECT_EQ(events.lines.end()[-3], "version 1.04");

@@ -3,6 +3,7 @@
 #include "EdDocument.h"
 #include "EdSysExDecoder.h"
 #include "JackLibraryTest.h"
+#include "MemoriesMatch.h"
 #include "Qjx1State.h"
 #include "RecordingEvents.h"
 
@@ -64,7 +65,8 @@ protected:
     }
 
     // A new JACK connection carries data only from a later period on: ask for the version
-    // until it answers, so the request that matters is not sent into the void.
+    // until it answers, so the request that matters is not sent into the void. Answers to the
+    // other attempts may still be on their way; SkipVersionReports takes them.
     bool WaitForLink()
     {
         const auto identity = Hex("F0 40 7F 00 06 01 01 F7");
@@ -74,16 +76,31 @@ protected:
             if (m_target.Take(posted, std::chrono::milliseconds(50))) {
                 if (posted.message == WM_MIDIIN_SYSEX)
                     tsrMidiInPrepareHeader();
-                // Answers to the other attempts still on their way are not part of the test.
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                while (m_target.Take(posted, std::chrono::milliseconds(0))) {
-                    if (posted.message == WM_MIDIIN_SYSEX)
-                        tsrMidiInPrepareHeader();
-                }
                 return true;
             }
         }
         return false;
+    }
+
+    // The instrument answers in the order it was asked, so whatever comes before the first
+    // message of the answer to a later request is a version report asked for by WaitForLink.
+    // Returns that first message.
+    std::vector<std::uint8_t> SkipVersionReports()
+    {
+        const auto versionReport = Hex("F0 40 7F 10 06 01 35 01 04 F7");
+        for (;;) {
+            PostedMessage posted;
+            if (!m_target.Take(posted, std::chrono::seconds(5))) {
+                ADD_FAILURE() << "no answer";
+                return {};
+            }
+            if (posted.message != WM_MIDIIN_SYSEX)
+                continue;
+            auto bytes = HeaderBytes(posted.wParam);
+            tsrMidiInPrepareHeader();
+            if (bytes != versionReport)
+                return bytes;
+        }
     }
 };
 
@@ -105,7 +122,10 @@ TEST_F(Qjx1SimProcess, FullDumpThroughRealPorts)
 
     const auto request = Hex("F0 40 7F 00 06 01 00 F7");
     ASSERT_EQ(tsrMidiOutLongMsg(request.data(), static_cast<std::uint32_t>(request.size())), 0);
-    for (int received = 0; received < 41; ++received) {
+    const auto first = SkipVersionReports();
+    ASSERT_EQ(first, Hex("F0 40 7F 23 06 01 01 00 F7"));
+    decoder.Receive(first);
+    for (int received = 1; received < 41; ++received) {
         PostedMessage posted;
         ASSERT_TRUE(m_target.Take(posted, std::chrono::seconds(5))) << "after " << received << " messages";
         ASSERT_EQ(posted.message, WM_MIDIIN_SYSEX);
@@ -115,14 +135,7 @@ TEST_F(Qjx1SimProcess, FullDumpThroughRealPorts)
     EXPECT_EQ(decoder.GetSyncState(), CEdSysExDecoder::kSyncComplete);
     EXPECT_EQ(events.lines.back(), "power off 2");
 
-    const Qjx1State expected = Qjx1State::Believable();
-    for (int m = 0; m < 5; ++m) {
-        auto* memory = document.GetUserMemoryAt(m);
-        EXPECT_EQ(memory->GetTouchCurve()->GetName(), QString::fromStdU16String(expected.memories[m].curveName));
-        for (int i = 0; i < 128; ++i)
-            EXPECT_EQ(memory->GetTouchCurve()->GetPoint(i), expected.memories[m].curve[i]);
-        EXPECT_EQ(memory->GetMidiSettingData()->GetChannel(), expected.memories[m].channel);
-    }
+    ExpectMemoriesMatch(document, Qjx1State::Believable());
     EXPECT_EQ(tsrFinalize(), 0);
 }
 

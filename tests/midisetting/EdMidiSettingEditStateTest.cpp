@@ -3,9 +3,8 @@
 // layout, texts) is EdMidiSettingWndTest's.
 #include "EdMidiSettingEditState.h"
 #include "ByteHelpers.h"
-#include "EdDeviceAccess.h"
 #include "EdMidiSettingData.h"
-#include "RecordingSender.h"
+#include "RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +16,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using State = CEdMidiSettingEditState;
-
-// The instrument as a change sees it: ready or not, and every message in order. `onAsk` runs
-// inside EnsureDeviceReady, as a synchronisation the frame starts there would.
-class TestDevice : public IEdDeviceAccess
-{
-public:
-    bool EnsureDeviceReady() override
-    {
-        ++asked;
-        if (onAsk)
-            onAsk();
-        return ready;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return false; }
-    bool SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError) override
-    {
-        return recorder.SendSysEx(data, length, reconnectOnError);
-    }
-
-    RecordingSender recorder;
-    bool ready = true;
-    int asked = 0;
-    std::function<void()> onAsk;
-};
 
 std::vector<Bytes> HexList(const std::vector<const char*>& messages)
 {
@@ -104,7 +78,7 @@ protected:
         state.SetPedalEditorText(QString::fromUtf8(text));
     }
 
-    TestDevice device;
+    RecordingDevice device;
     bool connected = true;
     CEdMidiSettingData data;
     State state{[this]() -> IEdDeviceAccess* { return connected ? &device : nullptr; }};

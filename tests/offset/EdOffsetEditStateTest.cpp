@@ -3,9 +3,8 @@
 // EdOffsetWndTest's.
 #include "EdOffsetEditState.h"
 #include "ByteHelpers.h"
-#include "EdDeviceAccess.h"
 #include "EdOffsetData.h"
-#include "RecordingSender.h"
+#include "RecordingDevice.h"
 
 #include <QCoreApplication>
 
@@ -38,31 +37,6 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const coreApplication =
     ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
-// The instrument as an edit sees it: ready or not, and every message in order. `onAsk` runs
-// inside EnsureDeviceReady, as a synchronisation the frame starts there would.
-class TestDevice : public IEdDeviceAccess
-{
-public:
-    bool EnsureDeviceReady() override
-    {
-        ++asked;
-        if (onAsk)
-            onAsk();
-        return ready;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return false; }
-    bool SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError) override
-    {
-        return recorder.SendSysEx(data, length, reconnectOnError);
-    }
-
-    RecordingSender recorder;
-    bool ready = true;
-    int asked = 0;
-    std::function<void()> onAsk;
-};
 
 using Arrow = CEdOffsetEditState::Arrow;
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
@@ -136,7 +110,7 @@ protected:
         state.EndArrowStep();
     }
 
-    TestDevice device;
+    RecordingDevice device;
     bool connected = true;
     CEdOffsetData data;
     CEdOffsetEditState state{[this]() -> IEdDeviceAccess* { return connected ? &device : nullptr; }};

@@ -11,6 +11,7 @@
 #include "EdTouchCurveEditWnd.h"
 #include "EdTouchCurveGraph.h"
 #include "LightBoxDlg.h"
+#include "MemoriesMatch.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
 
@@ -102,17 +103,7 @@ TEST_F(MainFrame, FullSynchronisationFillsAllFiveMemories)
     EXPECT_EQ(frame->DeviceLink().GetSyncState(), 0);
 
     const Qjx1State state = instrument.Device().GetState();
-    for (int m = 0; m < 5; ++m) {
-        auto* memory = document->GetUserMemoryAt(m);
-        const auto& sim = state.memories[m];
-        EXPECT_EQ(memory->GetTouchCurve()->GetName(), QString::fromStdU16String(sim.curveName));
-        for (int in = 0; in < 128; ++in)
-            EXPECT_EQ(memory->GetTouchCurve()->GetPoint(in), sim.curve[in]) << m << " " << in;
-        for (unsigned key = 0; key < 88; ++key)
-            EXPECT_EQ(memory->GetOffsetData()->GetOffset(key), sim.offsets[key + 21]) << m << " " << key;
-        EXPECT_EQ(memory->GetMidiSettingData()->GetChannel(), sim.channel);
-        EXPECT_EQ(memory->GetMidiSettingData()->GetLeftPedalCC(), sim.leftPedalCC);
-    }
+    ExpectMemoriesMatch(*document, state);
     EXPECT_EQ(frame->GetUserMemory(), state.currentMemory);
     EXPECT_EQ(frame->DeviceLink().GetFirmwareVersion(), QStringLiteral("1.04"));
     EXPECT_EQ(frame->DeviceLink().GetCheckSum(), QStringLiteral("3A7C"));

@@ -17,6 +17,8 @@
 #include "EdTextTable.h"
 #include "EdUserMemory.h"
 #include "LightBoxDlg.h"
+#include "MemoriesMatch.h"
+#include "Qjx1Messages.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
 
@@ -246,15 +248,35 @@ TEST_F(MainWindow, MemoryKeysSelectAMemoryExceptInTheCurveEditor)
     MakeSynchronisedFrame();
     frame->GetMenuWnd()->ScreenButton(1)->click();
     ASSERT_EQ(frame->GetScreen(), 1);
+    const int old = frame->GetUserMemory();
+    ASSERT_NE(old, 3);
+    const int note = CEdOffsetEditState::kDefaultKey + 21; // selected alone when the screen opens
+    const int offset = instrument.Device().GetState().memories[old].offsets[note];
+    ASSERT_LT(offset, 127);
 
-    calls = {};
-    Press(Qt::Key_3);
-    EXPECT_EQ(frame->GetUserMemory(), 2);
-    EXPECT_EQ(frame->GetCurrentUserMemory(), document->GetUserMemoryAt(2));
-    EXPECT_EQ(LastReceived(), Hex("F0 40 7F 10 06 01 30 02 F7"));
-    EXPECT_TRUE(Footer().PresetButton(2)->IsActive());
-    // The offset window sends what it still has for the old memory, then takes the new one.
-    EXPECT_EQ(calls.log, (QStringList{"offset:send", "offset:data"}));
+    // Up held down: the offset has changed and goes out when the key is released.
+    const std::size_t sent = ReceivedCount();
+    QTest::keyPress(frame->windowHandle(), Qt::Key_Up);
+    ASSERT_EQ(ReceivedCount(), sent);
+    Press(Qt::Key_4);
+    EXPECT_EQ(frame->GetUserMemory(), 3);
+    EXPECT_EQ(frame->GetCurrentUserMemory(), document->GetUserMemoryAt(3));
+    EXPECT_TRUE(Footer().PresetButton(3)->IsActive());
+    // The change goes to the memory it was made in, sent the instrument is told the new one.
+    Qjx1Bytes keyOffset = Hex("F0 40 7F 10 06 01 31");
+    const auto encoded = qjx1::EncodeOffset(offset + 1);
+    keyOffset.insert(keyOffset.end(), {static_cast<std::uint8_t>(note), encoded[0], encoded[1], 0xF7});
+    const auto log = instrument.Device().Log();
+    ASSERT_EQ(log.size(), sent + 2);
+    EXPECT_EQ(log[sent].bytes, keyOffset);
+    EXPECT_EQ(log[sent + 1].bytes, Hex("F0 40 7F 10 06 01 30 03 F7"));
+    // The release on the new memory sends nothing of the old memory's change.
+    QTest::keyRelease(frame->windowHandle(), Qt::Key_Up);
+    auto* offsetWnd = frame->findChild<CEdOffsetWnd*>();
+    if (offsetWnd->State().IsTimerRunning(CEdOffsetEditState::kSendTimerId))
+        offsetWnd->State().OnTimer(CEdOffsetEditState::kSendTimerId);
+    EXPECT_EQ(ReceivedCount(), sent + 2);
+    ExpectMemoriesMatch(*document, instrument.Device().GetState());
 
     // The keypad's digits are the same keys.
     Press(Qt::Key_5, Qt::KeypadModifier);
@@ -369,12 +391,40 @@ TEST_F(MainWindow, ADumpStartedOnTheInstrumentPassesEachMemoryThroughTheShownScr
 TEST_F(MainWindow, ChoosingAMemoryFirstSendsWhatTheShownCurveHasPending)
 {
     MakeSynchronisedFrame();
+    const int old = frame->GetUserMemory();
+    ASSERT_NE(old, 1);
+    auto* select = frame->findChild<CEdTouchCurveSelectWnd*>();
+    const int choice = select->GetChoice();
+
+    // An arrow held down: another library curve is the memory's now, sent once the key is up.
+    const std::size_t before = ReceivedCount();
+    QTest::keyPress(frame->windowHandle(), Qt::Key_Right);
+    ASSERT_NE(select->GetChoice(), choice);
+    ASSERT_EQ(ReceivedCount(), before);
+    const Qjx1Memory onInstrument = instrument.Device().GetState().memories[old];
+    ASSERT_NE(document->GetUserMemoryAt(old)->GetTouchCurve()->GetName(),
+              QString::fromStdU16String(onInstrument.curveName));
+
     QTest::mouseClick(Footer().PresetButton(1), Qt::LeftButton);
     EXPECT_EQ(frame->GetUserMemory(), 1);
-    EXPECT_EQ(calls.log, (QStringList{"select:send", "select:curve 2"}));
-    EXPECT_EQ(LastReceived(), Hex("F0 40 7F 10 06 01 30 01 F7"));
-    auto* select = frame->findChild<CEdTouchCurveSelectWnd*>();
     EXPECT_EQ(select->GetCurve(), document->GetUserMemoryAt(1)->GetTouchCurve());
+    // The curve's name and points went first, while the instrument was still on the old memory,
+    // then the choice of the new one.
+    const auto log = instrument.Device().Log();
+    ASSERT_GT(log.size(), before + 1);
+    for (std::size_t i = before; i + 1 < log.size(); ++i) {
+        const auto& bytes = log[i].bytes;
+        ASSERT_GT(bytes.size(), 7u);
+        EXPECT_TRUE(bytes[3] == 0x10 && (bytes[6] == 0x38 || bytes[6] == 0x3A)) << i;
+    }
+    EXPECT_EQ(log.back().bytes, Hex("F0 40 7F 10 06 01 30 01 F7"));
+    ExpectMemoriesMatch(*document, instrument.Device().GetState());
+
+    // Released on the new memory: what it sends still leaves both sides alike.
+    QTest::keyRelease(frame->windowHandle(), Qt::Key_Right);
+    select->FireTimer(CEdTouchCurveSelectWnd::kSendTimer);
+    instrument.Device().WaitIdle();
+    ExpectMemoriesMatch(*document, instrument.Device().GetState());
 }
 
 TEST_F(MainWindow, PresetClickWithTheInstrumentUnpluggedOnlyAsksForIt)

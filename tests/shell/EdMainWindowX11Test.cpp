@@ -27,6 +27,19 @@ namespace {
 QString g_xdotool;
 bool g_haveServer = false;
 
+// Notes the first paint of any widget with the given name.
+struct PaintWatch : QObject
+{
+    explicit PaintWatch(QString watched) : name(std::move(watched)) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        seen |= event->type() == QEvent::Paint && object->objectName() == name;
+        return false;
+    }
+    QString name;
+    bool seen = false;
+};
+
 class MainWindowX11 : public testing::Test
 {
 protected:
@@ -122,10 +135,13 @@ TEST_F(MainWindowX11, TheScreenShowsTheWindowDimmedBehindTheConnectDialog)
     ASSERT_NE(screen, nullptr);
     const int plain = qGray(screen->grabWindow(0).toImage().pixel(inWindow));
     int dimmed = -1;
+    // The overlay is drawn into the window's backing store, which goes to the X server before
+    // the event loop turns again; a grab over the same connection comes after it.
+    PaintWatch overlayPainted(QStringLiteral("LightBox"));
     EdSetModalRunner([&](QDialog& dialog) {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlayPainted.seen; }));
         // What the X server shows, not what the window would draw.
         const QImage shown = screen->grabWindow(0).toImage();
         dimmed = qGray(shown.pixel(inWindow));

@@ -2,6 +2,7 @@
 // a JACK server of the test's own.
 #include "EdMemoryFile.h"
 #include "JackServer.h"
+#include "MemoriesMatch.h"
 #include "NeedsTool.h"
 #include "Qjx1State.h"
 
@@ -40,23 +41,6 @@ EditorRun RunEditor(const QTemporaryDir& home, const QStringList& arguments)
             QString::fromLocal8Bit(editor.readAllStandardError())};
 }
 
-// What the editor's memory holds against what the simulated instrument holds.
-void ExpectSame(CEdUserMemory& memory, const Qjx1Memory& sim)
-{
-    EXPECT_EQ(memory.GetTouchCurve()->GetName().toStdU16String(), sim.curveName);
-    for (int in = 0; in < 128; ++in)
-        EXPECT_EQ(memory.GetTouchCurve()->GetPoint(in), sim.curve[static_cast<std::size_t>(in)]) << in;
-    for (unsigned key = 0; key < 88; ++key)
-        EXPECT_EQ(memory.GetOffsetData()->GetOffset(key), sim.offsets[key + 21]) << key;
-    const CEdMidiSettingData& settings = *memory.GetMidiSettingData();
-    EXPECT_EQ(settings.GetChannel(), sim.channel);
-    EXPECT_EQ(settings.GetLeftPedalCC(), sim.leftPedalCC);
-    EXPECT_EQ(settings.GetCenterPedalCC(), sim.centerPedalCC);
-    EXPECT_EQ(settings.GetRightPedalCC(), sim.rightPedalCC);
-    EXPECT_EQ(settings.GetPcToMidiOut() != 0, (sim.midiOutSwitches & 4) != 0);
-    EXPECT_EQ(settings.GetMidiInToUsbMidiOut() != 0, (sim.usbOutSwitches & 2) != 0);
-}
-
 // Waits until the simulator has printed `marker` `count` times, keeping everything it printed.
 bool ReadSimUntil(QProcess& sim, const QString& marker, QString& seen, int count = 1)
 {
@@ -93,7 +77,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     const Qjx1State believable = Qjx1State::Believable();
     for (std::size_t m = 0; m < 5; ++m) {
         SCOPED_TRACE(m);
-        ExpectSame(*saved.sections[m].content, believable.memories[m]);
+        ExpectMemoryMatches(*saved.sections[m].content, believable.memories[m]);
     }
 
     // Other contents: every memory takes the next one's.
@@ -112,7 +96,7 @@ TEST(TovinBackupOnJack, BackupThenRestoreOtherMemoriesThenBackupAgain)
     ASSERT_TRUE(reread.IsValid()) << qPrintable(reread.error);
     for (std::size_t m = 0; m < 5; ++m) {
         SCOPED_TRACE(m);
-        ExpectSame(*reread.sections[m].content, believable.memories[(m + 1) % 5]);
+        ExpectMemoryMatches(*reread.sections[m].content, believable.memories[(m + 1) % 5]);
     }
 
     // A damaged file: refused, and the instrument hears nothing of it.
@@ -161,7 +145,7 @@ TEST(TovinBackupOnJack, RetriesAfterALostBlockAndSavesWhatTheInstrumentHolds)
     const Qjx1State believable = Qjx1State::Believable();
     for (std::size_t m = 0; m < 5; ++m) {
         SCOPED_TRACE(m);
-        ExpectSame(*saved.sections[m].content, believable.memories[m]);
+        ExpectMemoryMatches(*saved.sections[m].content, believable.memories[m]);
     }
 
     QString seen;
