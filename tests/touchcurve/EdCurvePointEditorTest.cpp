@@ -194,6 +194,8 @@ TEST_F(PointEditor, InputSequencesEndInOneModeWithTheCurveAndMessagesTheyMake)
          {Point(30, 30, -1)},
          true},
     };
+    // Outlives the loop: the editor still points at it when the next row hands its curve.
+    CEdTouchCurveData other;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.twoInner)
@@ -206,7 +208,6 @@ TEST_F(PointEditor, InputSequencesEndInOneModeWithTheCurveAndMessagesTheyMake)
         EXPECT_EQ(CurvePoints(curve), c.points);
         EXPECT_EQ(device.sent, c.sent);
         // Whatever was held, the next curve starts with nothing held.
-        CEdTouchCurveData other;
         editor.SetCurve(&other);
         EXPECT_EQ(Name(editor.State()), "Move/None");
     }
