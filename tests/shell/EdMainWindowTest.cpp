@@ -422,7 +422,7 @@ TEST_F(MainWindow, ChoosingAMemoryFirstSendsWhatTheShownCurveHasPending)
 
     // Released on the new memory: what it sends still leaves both sides alike.
     QTest::keyRelease(frame->windowHandle(), Qt::Key_Right);
-    select->FireTimer(CEdTouchCurveSelectWnd::kSendTimer);
+    select->Chooser().FireTimer(CEdTouchCurveSelectWnd::kSendTimer);
     instrument.Device().WaitIdle();
     ExpectMemoriesMatch(*document, instrument.Device().GetState());
 }
