@@ -6,7 +6,7 @@
 //            [--refuse-firmware-after N] [--key-bias NOTE:DELTA,...] [--quiet] [--help]
 //
 // Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,
-// state, quit. Every message received is printed.
+// state, memory, quit. Every message received is printed.
 
 #include "Qjx1Device.h"
 #include "Qjx1JackPeriod.h"
@@ -77,7 +77,7 @@ constexpr const char* kUsage =
     "  --help                show this text\n"
     "\n"
     "Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,\n"
-    "state, quit.\n";
+    "state, memory (the current memory's curve points and offsets), quit.\n";
 
 int UsageError(const std::string& problem)
 {
@@ -317,10 +317,26 @@ int main(int argc, char** argv)
                 for (const auto& fault : firmware.Faults())
                     std::cout << "; " << fault;
                 std::cout << ")" << std::endl;
+            } else if (command == "memory") {
+                // One line: the curve's control points and the keys whose offset is not 0.
+                const auto state = device.GetState();
+                const auto& memory = state.memories[static_cast<std::size_t>(state.currentMemory)];
+                std::cout << "memory " << state.currentMemory << " curve";
+                for (int velocity = 0; velocity < 128; ++velocity) {
+                    if (memory.curve[static_cast<std::size_t>(velocity)] >= 0)
+                        std::cout << " " << velocity << ":" << memory.curve[static_cast<std::size_t>(velocity)];
+                }
+                std::cout << " offsets";
+                for (int note = 0; note < 128; ++note) {
+                    if (memory.offsets[static_cast<std::size_t>(note)] != 0)
+                        std::cout << " " << note << ":" << memory.offsets[static_cast<std::size_t>(note)];
+                }
+                std::cout << std::endl;
             } else if (command == "quit") {
                 g_quit = true;
             } else if (!command.empty()) {
-                std::cout << "commands: select N, change, firmware, play NOTE VELOCITY, state, quit" << std::endl;
+                std::cout << "commands: select N, change, firmware, play NOTE VELOCITY, state, memory, quit"
+                          << std::endl;
             }
         }
     });
