@@ -243,6 +243,8 @@ void CEdMainFrame::CancelCalibration()
 
 void CEdMainFrame::ShowConnectDialog()
 {
+    // No instrument to measure: a failed send drops the connection without a state report.
+    CancelCalibration();
     UpdateTitle();
     CEdConnectDlg dialog(m_link, this);
     if (m_textTableLoaded)
@@ -266,6 +268,8 @@ void CEdMainFrame::OnDeviceAppeared()
 
 void CEdMainFrame::RunInitDialog()
 {
+    // The dump about to come would carry what the calibration borrowed into the editor.
+    CancelCalibration();
     CEdInitDlg dialog(m_link, this);
     if (m_textTableLoaded)
         dialog.SetTexts(m_textTable.Texts(EdTextBlock::kSyncDialog, CEdInitDlg::DefaultTexts()));

@@ -226,6 +226,42 @@ TEST_F(Calibration, FiveUnevenKeysAreEvenedAndOneUndoBringsTheOldOffsetsBack)
     EXPECT_EQ(Differences(evened, instrument.Device().GetState().memories[kMemory]), "");
 }
 
+TEST_F(Calibration, AnApplyWhoseSendsFailReachesTheInstrumentOnceItIsBack)
+{
+    instrument.Device().SetKeyBias(50, -12);
+    MakeFrame();
+    StartAndPlayAFew();
+    Play({{49, 70}, {50, 70}, {51, 70}});
+    // The instrument stops taking messages before anything noticed: Apply's sends fail.
+    instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Offsets()->IsCalibrating());
+    EXPECT_TRUE(frame->Loan().IsReturnPending());
+    QTRY_COMPARE(connectRuns, 1);
+    const int evened = document->GetUserMemoryAt(kMemory)->GetOffsetData()->GetOffset(50 - 21);
+    EXPECT_EQ(evened, 12);
+    EXPECT_EQ(instrument.Device().GetState().memories[kMemory].offsets[30], 0) << "still as measured";
+
+    // The player's next action finds it again; the synchronisation shows it as the calibration
+    // left it, and it gets the memory as applied.
+    instrument.Input().FailSends(0);
+    ASSERT_TRUE(frame->DeviceLink().EnsureDeviceReady());
+    QTRY_VERIFY(!frame->Loan().IsReturnPending());
+    Offsets()->State().OnTimer(CEdOffsetEditState::kSendTimerId);
+    Settle();
+    // Its curve, and the offsets as applied: every key played evened (the voiced F#1 and G1
+    // among them), the others as they were.
+    CEdOffsetData* applied = document->GetUserMemoryAt(kMemory)->GetOffsetData();
+    EXPECT_EQ(applied->GetOffset(50 - 21), evened);
+    EXPECT_EQ(applied->GetOffset(30 - 21), 0);
+    EXPECT_EQ(applied->GetOffset(22 - 21), before.memories[kMemory].offsets[22]);
+    Qjx1Memory expected = before.memories[kMemory];
+    for (int key = 0; key < 88; ++key)
+        expected.offsets[key + 21] = applied->GetOffset(key);
+    EXPECT_EQ(Differences(expected, instrument.Device().GetState().memories[kMemory]), "");
+    EXPECT_EQ(frame->Windows().GetTouchCurveSelectWnd()->GetCount(), curveEntries);
+}
+
 TEST(CalibrationWaysOut, EveryWayOutWithoutApplyLeavesTheInstrumentAsItWas)
 {
     const struct
