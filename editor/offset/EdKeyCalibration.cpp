@@ -30,6 +30,12 @@ double Median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+int Proposal(double target, double median)
+{
+    const long offset = std::lround(target - median);
+    return static_cast<int>(std::clamp(offset, long{CEdOffsetData::kMinOffset}, long{CEdOffsetData::kMaxOffset}));
+}
+
 } // namespace
 
 static_assert(CEdKeyCalibration::kKeyCount == CEdOffsetData::kKeyCount);
@@ -139,8 +145,7 @@ std::optional<int> CEdKeyCalibration::ProposedOffset(int key) const
     const auto target = Target();
     if (!result || !target)
         return std::nullopt;
-    const long offset = std::lround(*target - result->median);
-    return static_cast<int>(std::clamp(offset, long{CEdOffsetData::kMinOffset}, long{CEdOffsetData::kMaxOffset}));
+    return Proposal(*target, result->median);
 }
 
 void CEdKeyCalibration::SetIncluded(int key, bool included)
@@ -163,13 +168,17 @@ bool CEdKeyCalibration::IsApplied(int key) const
 EdKeyValues CEdKeyCalibration::AppliedOffsets() const
 {
     EdKeyValues offsets = m_before;
+    const auto target = Target();
+    if (!target)
+        return offsets;
     for (int key = 0; key < kKeyCount; ++key) {
-        if (!IsApplied(key))
+        const auto result = Result(key);
+        if (!result || !(result->trusted || IsIncluded(key)))
             continue;
-        const auto proposal = ProposedOffset(key);
+        const int proposal = Proposal(*target, result->median);
         // Within the player's own unevenness the key already is where it should be.
-        if (proposal && std::abs(*proposal - m_before[Index(key)]) > kKeepTolerance)
-            offsets[Index(key)] = *proposal;
+        if (std::abs(proposal - m_before[Index(key)]) > kKeepTolerance)
+            offsets[Index(key)] = proposal;
     }
     return offsets;
 }
