@@ -40,9 +40,15 @@ void Qjx1Device::AnnounceFirmwareUpdate()
     Act([&] { return m_instrument.AnnounceFirmwareUpdate(); });
 }
 
-void Qjx1Device::PlayNote(int note, int velocity, int holdMs)
+void Qjx1Device::PlayNote(int note, int strike, int holdMs)
 {
-    Act([&] { return m_instrument.PlayNote(note, velocity, holdMs); });
+    Act([&] { return m_instrument.PlayNote(note, strike, holdMs); });
+}
+
+void Qjx1Device::SetKeyBias(int note, int delta)
+{
+    std::lock_guard lock(m_mutex);
+    m_instrument.Knobs().keyBias[static_cast<std::size_t>(note & 0x7F)] = delta;
 }
 
 void Qjx1Device::SetKnobs(const Qjx1Knobs& knobs)

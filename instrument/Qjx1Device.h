@@ -37,7 +37,9 @@ public:
     void SelectMemoryOnPanel(int memory);
     void AnnounceDataChange();
     void AnnounceFirmwareUpdate();
-    void PlayNote(int note, int velocity, int holdMs = 50);
+    void PlayNote(int note, int strike, int holdMs = 50);
+    // The key of `note` answers a strike `delta` louder (negative: softer) than it is struck.
+    void SetKeyBias(int note, int delta);
 
     void SetKnobs(const Qjx1Knobs& knobs);
     Qjx1Knobs GetKnobs() const;

@@ -1,5 +1,6 @@
 #include "Qjx1Instrument.h"
 
+#include "Qjx1KeyResponse.h"
 #include "Qjx1Protocol.h"
 
 #include <algorithm>
@@ -238,10 +239,11 @@ std::vector<Qjx1Outgoing> Qjx1Instrument::AnnounceFirmwareUpdate()
     return Paced({qjx1::FirmwareUpdateNotice()});
 }
 
-std::vector<Qjx1Outgoing> Qjx1Instrument::PlayNote(int note, int velocity, int holdMs)
+std::vector<Qjx1Outgoing> Qjx1Instrument::PlayNote(int note, int strike, int holdMs)
 {
     const auto channel = static_cast<std::uint8_t>(Current().channel & 0x0F);
     const auto key = static_cast<std::uint8_t>(note & 0x7F);
-    return {{{static_cast<std::uint8_t>(0x90 | channel), key, static_cast<std::uint8_t>(velocity & 0x7F)}, 0},
+    const int velocity = Qjx1KeyVelocity(Current(), key, strike, m_knobs.keyBias[key]);
+    return {{{static_cast<std::uint8_t>(0x90 | channel), key, static_cast<std::uint8_t>(velocity)}, 0},
             {{static_cast<std::uint8_t>(0x80 | channel), key, 0x40}, holdMs}};
 }

@@ -4,6 +4,7 @@
 #include "Qjx1Messages.h"
 #include "Qjx1State.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct Qjx1Knobs
     bool reportsFirst = false;              // the parameter reports, 10/37 too, right after 23/01
     std::optional<int> refuseFirmwareAfter; // 23/7D once a firmware stream brought this many messages
     std::int64_t transportPeriodUs = 0;     // the ports hand messages over on this period (JACK)
+    std::array<int, 128> keyBias{};         // per note: added to a strike (Qjx1KeyResponse.h)
 };
 
 // The instrument's protocol engine, without ports or threads: it takes one received message
@@ -46,8 +48,9 @@ public:
     std::vector<Qjx1Outgoing> SelectMemoryOnPanel(int memory);
     std::vector<Qjx1Outgoing> AnnounceDataChange();
     std::vector<Qjx1Outgoing> AnnounceFirmwareUpdate();
-    // Note-on with the velocity, then note-off, on the memory's transmit channel.
-    std::vector<Qjx1Outgoing> PlayNote(int note, int velocity, int holdMs = 50);
+    // A key struck at `strike`: note-on with the velocity the key sends (its bias, the current
+    // memory's offset and curve, Qjx1KeyResponse.h), then note-off, on the memory's channel.
+    std::vector<Qjx1Outgoing> PlayNote(int note, int strike, int holdMs = 50);
 
     const Qjx1State& State() const { return m_state; }
     Qjx1State& MutableState() { return m_state; }

@@ -3,16 +3,17 @@
 //
 //   qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]
 //            [--drop M.B] [--drop-once M.B] [--late-power-off MS] [--block5-first]
-//            [--refuse-firmware-after N] [--quiet] [--help]
+//            [--refuse-firmware-after N] [--key-bias NOTE:DELTA,...] [--quiet] [--help]
 //
 // Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,
-// state, quit. Every message received is printed.
+// state, memory, quit. Every message received is printed.
 
 #include "Qjx1Device.h"
 #include "Qjx1JackPeriod.h"
 
 #include <rtmidi/RtMidi.h>
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <csignal>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 
@@ -55,7 +57,7 @@ bool ParseBlock(const char* text, int& id)
 constexpr const char* kUsage =
     "usage: qjx1-sim [--api alsa|jack] [--name NAME] [--pace MS] [--silent] [--stop-at M.B]\n"
     "                [--drop M.B] [--drop-once M.B] [--late-power-off MS] [--block5-first]\n"
-    "                [--refuse-firmware-after N] [--quiet] [--help]\n"
+    "                [--refuse-firmware-after N] [--key-bias NOTE:DELTA,...] [--quiet] [--help]\n"
     "\n"
     "  --api alsa|jack       MIDI system for the ports (default: ALSA when present, else JACK)\n"
     "  --name NAME           port name stem (default \"ZELVO USB MIDI\")\n"
@@ -68,11 +70,14 @@ constexpr const char* kUsage =
     "  --block5-first        send blocks 5 and 4 of each memory in that order\n"
     "  --refuse-firmware-after N\n"
     "                        answer 23/7D once a firmware stream brought N messages\n"
+    "  --key-bias NOTE:DELTA,...\n"
+    "                        the key of NOTE (0-127) answers DELTA (-127...127) louder than it\n"
+    "                        is struck, before the offsets and the curve apply\n"
     "  --quiet               do not print the messages received\n"
     "  --help                show this text\n"
     "\n"
     "Commands on standard input, one per line: select N, change, firmware, play NOTE VELOCITY,\n"
-    "state, quit.\n";
+    "state, memory (the current memory's curve points and offsets), quit.\n";
 
 int UsageError(const std::string& problem)
 {
@@ -86,6 +91,38 @@ bool ParseMilliseconds(const char* text, int& ms)
     const char* end = text + std::strlen(text);
     const auto [last, error] = std::from_chars(text, end, ms);
     return error == std::errc() && last == end && ms >= 0 && ms <= 60000;
+}
+
+// An integer in [low, high], with an optional sign and nothing else.
+bool ParseInt(std::string_view text, int low, int high, int& value)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [last, error] = std::from_chars(begin, end, value);
+    return begin != end && error == std::errc() && last == end && value >= low && value <= high;
+}
+
+// "NOTE:DELTA,NOTE:DELTA,...": every pair valid, or nothing is taken.
+bool ParseKeyBias(std::string_view text, std::array<int, 128>& bias)
+{
+    std::array<int, 128> parsed = bias;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view pair = text.substr(0, comma);
+        const std::size_t colon = pair.find(':');
+        int note = 0, delta = 0;
+        if (colon == std::string_view::npos || !ParseInt(pair.substr(0, colon), 0, 127, note) ||
+            !ParseInt(pair.substr(colon + 1), -127, 127, delta))
+            return false;
+        parsed[static_cast<std::size_t>(note)] = delta;
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    bias = parsed;
+    return true;
 }
 
 // A message count: digits only, at least 1.
@@ -157,7 +194,7 @@ int main(int argc, char** argv)
         }
         const bool takesValue = arg == "--api" || arg == "--name" || arg == "--pace" || arg == "--late-power-off" ||
                                 arg == "--stop-at" || arg == "--drop" || arg == "--drop-once" ||
-                                arg == "--refuse-firmware-after";
+                                arg == "--refuse-firmware-after" || arg == "--key-bias";
         if (!takesValue)
             return UsageError("unknown option '" + arg + "'");
         if (i + 1 >= argc)
@@ -176,6 +213,9 @@ int main(int argc, char** argv)
         } else if (arg == "--pace" || arg == "--late-power-off") {
             int& ms = arg == "--pace" ? options.knobs.paceMs : options.knobs.autoPowerOffDelayMs;
             if (!ParseMilliseconds(value, ms))
+                return UsageError(badValue);
+        } else if (arg == "--key-bias") {
+            if (!ParseKeyBias(value, options.knobs.keyBias))
                 return UsageError(badValue);
         } else if (arg == "--refuse-firmware-after") {
             int count = 0;
@@ -263,9 +303,9 @@ int main(int argc, char** argv)
             } else if (command == "firmware") {
                 device.AnnounceFirmwareUpdate();
             } else if (command == "play") {
-                int note = 60, velocity = 100;
-                words >> note >> velocity;
-                device.PlayNote(note, velocity);
+                int note = 60, strike = 100;
+                words >> note >> strike;
+                device.PlayNote(note, strike);
             } else if (command == "state") {
                 const auto state = device.GetState();
                 const auto firmware = device.Firmware();
@@ -277,10 +317,26 @@ int main(int argc, char** argv)
                 for (const auto& fault : firmware.Faults())
                     std::cout << "; " << fault;
                 std::cout << ")" << std::endl;
+            } else if (command == "memory") {
+                // One line: the curve's control points and the keys whose offset is not 0.
+                const auto state = device.GetState();
+                const auto& memory = state.memories[static_cast<std::size_t>(state.currentMemory)];
+                std::cout << "memory " << state.currentMemory << " curve";
+                for (int velocity = 0; velocity < 128; ++velocity) {
+                    if (memory.curve[static_cast<std::size_t>(velocity)] >= 0)
+                        std::cout << " " << velocity << ":" << memory.curve[static_cast<std::size_t>(velocity)];
+                }
+                std::cout << " offsets";
+                for (int note = 0; note < 128; ++note) {
+                    if (memory.offsets[static_cast<std::size_t>(note)] != 0)
+                        std::cout << " " << note << ":" << memory.offsets[static_cast<std::size_t>(note)];
+                }
+                std::cout << std::endl;
             } else if (command == "quit") {
                 g_quit = true;
             } else if (!command.empty()) {
-                std::cout << "commands: select N, change, firmware, play NOTE VELOCITY, state, quit" << std::endl;
+                std::cout << "commands: select N, change, firmware, play NOTE VELOCITY, state, memory, quit"
+                          << std::endl;
             }
         }
     });

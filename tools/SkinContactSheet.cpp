@@ -562,17 +562,19 @@ void EditorMock(Sheet& sheet)
     placeSel(1011, 4);
     placeSel(1010, 4);
     MakeButton(&sel, 1015, 3, {595 - 30 - 33, 55});
-    auto* offsetBar = new Backdrop(QSize(94, 30), kWinTop, kWinBottom, &sel);
+    auto* offsetBar = new Backdrop(QSize(154, 30), kWinTop, kWinBottom, &sel);
     offsetBar->move(0, 60);
-    MakeButton(offsetBar, 1017, 4, {0, 0});
-    MakeButton(offsetBar, 1018, 4, {30, 0})->SetEnabledLook(false);
-    MakeButton(offsetBar, 1021, 4, {60, 0});
-    MakePicture(offsetBar, 1025, QRect(90, 0, 2, 30));
-    MakePicture(offsetBar, 1026, QRect(92, 0, 2, 30));
+    MakeButton(offsetBar, 1065, 4, {0, 0});
+    MakeButton(offsetBar, 1064, 4, {30, 0})->SetActive(true);
+    MakeButton(offsetBar, 1017, 4, {60, 0})->SetEnabledLook(false);
+    MakeButton(offsetBar, 1018, 4, {90, 0})->SetEnabledLook(false);
+    MakeButton(offsetBar, 1021, 4, {120, 0})->SetEnabledLook(false);
+    MakePicture(offsetBar, 1025, QRect(150, 0, 2, 30));
+    MakePicture(offsetBar, 1026, QRect(152, 0, 2, 30));
     sheet.Place(sel, QPoint(24 + 640 + 30, sheet.Y()));
     sheet.Caption(QRectF(24 + 640 + 30, sheet.Y() + 112, 595, 32),
                   "Curve selection toolbar (a factory curve chosen: edit and delete disabled), next page; "
-                  "offset toolbar (left, bottom)");
+                  "offset toolbar while calibrating: apply, calibrate (on), undo, redo, reset (left, bottom)");
     sheet.Y() += 320;
 }
 } // namespace

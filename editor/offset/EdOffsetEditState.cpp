@@ -390,6 +390,27 @@ void CEdOffsetEditState::Reset()
     emit changed();
 }
 
+bool CEdOffsetEditState::SetOffsets(const EdKeyValues& offsets)
+{
+    if (!m_data)
+        return false;
+    bool differs = false;
+    for (int key = 0; key < kKeyCount; ++key)
+        differs = differs || OffsetOf(key) != ClampOffset(offsets[Index(key)]);
+    if (!differs)
+        return false;
+    m_data->PushHistory();
+    for (int key = 0; key < kKeyCount; ++key)
+        m_data->SetOffset(static_cast<unsigned>(key), ClampOffset(offsets[Index(key)]));
+    SetUndoOffered(true);
+    SetRedoOffered(false);
+    RefreshDisplay();
+    RefreshWorkingValues();
+    StartSendTimer();
+    emit changed();
+    return true;
+}
+
 // ---- Sending -------------------------------------------------------------------------------
 
 void CEdOffsetEditState::StartSendTimer()

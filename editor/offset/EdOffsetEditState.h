@@ -68,6 +68,10 @@ public:
     void Redo();
     //! All offsets 0, the selection back to A4 alone.
     void Reset();
+    //! Every key to the given offset as one undo step, sent as edits are (kSendDelayMs after,
+    //! the changed keys only); the caller has asked the instrument. No step and nothing sent
+    //! when nothing changes; false then.
+    bool SetOffsets(const EdKeyValues& offsets);
 
     //! Sends every key that differs from what was last sent, now. A failed send is not repeated.
     void SendChangedKeys();

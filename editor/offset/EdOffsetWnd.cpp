@@ -19,6 +19,8 @@ namespace {
 constexpr unsigned kUndoImage = 1017;
 constexpr unsigned kRedoImage = 1018;
 constexpr unsigned kResetImage = 1021;
+constexpr unsigned kCalibrateImage = 1064;
+constexpr unsigned kApplyImage = 1065;
 constexpr unsigned kSeparatorImage = 1025;
 constexpr unsigned kStripEndImage = 1026;
 constexpr unsigned kPanelImage = 1027;
@@ -27,17 +29,34 @@ constexpr int kGraphTop = 48;
 constexpr int kPanelTop = 54;
 constexpr int kPanelWidth = 461;
 
-const QStringList& DefaultTexts()
-{
-    static const QStringList texts{QStringLiteral("Edit Position"), QStringLiteral("Key"),  QStringLiteral("Offset"),
-                                   QStringLiteral("Undo"),          QStringLiteral("Redo"), QStringLiteral("Reset")};
-    return texts;
-}
-
 } // namespace
 
+QStringList CEdOffsetWnd::DefaultTexts()
+{
+    return {QStringLiteral("Edit Position"),
+            QStringLiteral("Key"),
+            QStringLiteral("Offset"),
+            QStringLiteral("Undo"),
+            QStringLiteral("Redo"),
+            QStringLiteral("Reset"),
+            QStringLiteral("Even out the keys by playing"),
+            QStringLiteral("Apply the proposed offsets"),
+            QStringLiteral("Play every key three times, evenly, at the same strength"),
+            QStringLiteral("%1 of %2 keys"),
+            QStringLiteral("Odd strikes left out: %1, keys too uneven: %2 (right-click one to include it)"),
+            QStringLiteral("Click a key to even the others to it. Enter applies, Esc cancels.")};
+}
+
 CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
-    : QWidget(parent), m_state([this] { return EdGetFrameDevice(this); }), m_texts(DefaultTexts())
+    : QWidget(parent),
+      m_state([this] { return EdGetFrameDevice(this); }),
+      m_calibration(
+          m_state, [this] { return EdGetFrameDevice(this); },
+          [this]() -> IEdMemoryLoan* {
+              IEdFrameServices* frame = EdGetParentFrame(this);
+              return frame ? frame->MemoryLoan() : nullptr;
+          }),
+      m_texts(DefaultTexts())
 {
     // Mouse moves arrive without a button held: the crosshair and the tip follow the pointer.
     setMouseTracking(true);
@@ -50,6 +69,11 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
     m_redoButton->setObjectName(QStringLiteral("redo"));
     m_resetButton = new CEdImgButton(this);
     m_resetButton->setObjectName(QStringLiteral("reset"));
+    m_calibrateButton = new CEdImgButton(this);
+    m_calibrateButton->setObjectName(QStringLiteral("calibrate"));
+    m_applyButton = new CEdImgButton(this);
+    m_applyButton->setObjectName(QStringLiteral("apply"));
+    m_applyButton->hide();
     m_separator = new CEdImgPicture(this);
     m_stripEnd = new CEdImgPicture(this);
     m_panel = new CEdImgPicture(this);
@@ -57,6 +81,8 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
     m_undoButton->LoadImages(kUndoImage, kButtonFrames);
     m_redoButton->LoadImages(kRedoImage, kButtonFrames);
     m_resetButton->LoadImages(kResetImage, kButtonFrames);
+    m_calibrateButton->LoadImages(kCalibrateImage, kButtonFrames);
+    m_applyButton->LoadImages(kApplyImage, kButtonFrames);
     m_separator->LoadImage(kSeparatorImage);
     m_stripEnd->LoadImage(kStripEndImage);
     m_panel->LoadImage(kPanelImage);
@@ -70,17 +96,32 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
     connect(m_undoButton, &QAbstractButton::clicked, this, [this] { OnUndo(); });
     connect(m_redoButton, &QAbstractButton::clicked, this, [this] { OnRedo(); });
     connect(m_resetButton, &QAbstractButton::clicked, this, [this] { OnReset(); });
+    connect(m_calibrateButton, &QAbstractButton::clicked, this, [this] { OnCalibrate(); });
+    connect(m_applyButton, &QAbstractButton::clicked, this, [this] { ApplyCalibration(); });
+    connect(&m_calibration, &CEdOffsetCalibration::activeChanged, this, [this](bool on) { OnCalibrationActive(on); });
+    connect(&m_calibration, &CEdOffsetCalibration::changed, this, [this] { InvalidateEditArea(); });
 
     connect(&m_state, &CEdOffsetEditState::changed, this, [this] { InvalidateEditArea(); });
     connect(&m_state, &CEdOffsetEditState::keysChanged, this, [this](const EdKeyValues& keys) {
         InvalidateKeys(keys);
         InvalidateEditPosition();
     });
-    connect(&m_state, &CEdOffsetEditState::undoOfferedChanged, this, [this](bool on) { EnableUndoButton(on); });
-    connect(&m_state, &CEdOffsetEditState::redoOfferedChanged, this, [this](bool on) { EnableRedoButton(on); });
+    // While calibrating the buttons look off; they take the state's offer back afterwards.
+    connect(&m_state, &CEdOffsetEditState::undoOfferedChanged, this, [this](bool on) {
+        if (!IsCalibrating())
+            EnableUndoButton(on);
+    });
+    connect(&m_state, &CEdOffsetEditState::redoOfferedChanged, this, [this](bool on) {
+        if (!IsCalibrating())
+            EnableRedoButton(on);
+    });
 }
 
-CEdOffsetWnd::~CEdOffsetWnd() = default;
+CEdOffsetWnd::~CEdOffsetWnd()
+{
+    // The frame ends the mode before it closes; a window going on its own still gives back.
+    m_calibration.Cancel();
+}
 
 // ---- Drawing -------------------------------------------------------------------------------
 
@@ -105,7 +146,13 @@ void CEdOffsetWnd::DrawEditPosition(QPainter& painter)
     // The caption and labels are part of the backdrop; only the values change.
     QString keyText = QStringLiteral("-");
     QString valueText = QStringLiteral("-");
-    if (const int key = m_state.GetSingleSelectedKey(); key >= 0) {
+    if (IsCalibrating()) {
+        // The key played last and what the calibration proposes for it.
+        if (const int key = m_calibration.GetLastKey(); key >= 0) {
+            keyText = GetKeyName(key);
+            valueText = QString::number(GetCalibrationView().ghost[static_cast<std::size_t>(key)]);
+        }
+    } else if (const int key = m_state.GetSingleSelectedKey(); key >= 0) {
         keyText = GetKeyName(key);
         valueText = QString::number(m_state.GetWorkingValue(key));
     }
@@ -118,6 +165,8 @@ void CEdOffsetWnd::DrawGraph(QPainter& painter)
     const CEdOffsetPlotGeometry plot = GetPlotGeometry();
     DrawHeldKeys(painter, plot);
     DrawBars(painter, plot);
+    if (IsCalibrating())
+        DrawCalibration(painter, plot);
     DrawCursor(painter, plot);
 }
 
@@ -136,8 +185,11 @@ void CEdOffsetWnd::DrawHeldKeys(QPainter& painter, const CEdOffsetPlotGeometry& 
 
 void CEdOffsetWnd::DrawBars(QPainter& painter, const CEdOffsetPlotGeometry& plot)
 {
-    CEdOffsetGraphPainter::DrawBars(painter, plot, m_state.Display(), m_state.Selected(), m_state.WorkingValues(),
-                                    m_state.Group());
+    // Nothing is selected for editing while calibrating: every bar is the memory's offset.
+    static const EdKeyValues none{};
+    const bool calibrating = IsCalibrating();
+    CEdOffsetGraphPainter::DrawBars(painter, plot, m_state.Display(), calibrating ? none : m_state.Selected(),
+                                    m_state.WorkingValues(), calibrating ? none : m_state.Group());
 }
 
 void CEdOffsetWnd::EnsureBackdrop()
@@ -184,6 +236,8 @@ void CEdOffsetWnd::resizeEvent(QResizeEvent*)
     m_resetButton->setGeometry(m_separator->x() - w, 0, w, h);
     m_redoButton->setGeometry(m_resetButton->x() - w, 0, w, h);
     m_undoButton->setGeometry(m_redoButton->x() - w, 0, w, h);
+    m_calibrateButton->setGeometry(m_undoButton->x() - w, 0, w, h);
+    m_applyButton->setGeometry(m_calibrateButton->x() - w, 0, w, h);
     m_graph->setGeometry(0, kGraphTop, right, height() - kGraphTop);
     m_panel->setGeometry(right - kPanelWidth, kPanelTop, kPanelWidth, m_panel->GetImageRect().height());
     m_painter.InvalidateBackdrop();
@@ -255,6 +309,9 @@ QString CEdOffsetWnd::GetKeyName(int key) const
 
 void CEdOffsetWnd::SetData(CEdOffsetData* offsetData)
 {
+    // Other data is another memory: what this one lent goes back first.
+    if (offsetData != m_state.GetData())
+        CancelCalibration();
     m_state.SetData(offsetData);
 }
 
@@ -275,12 +332,16 @@ void CEdOffsetWnd::ApplyTexts()
     m_undoButton->setToolTip(m_texts.value(TextUndo));
     m_redoButton->setToolTip(m_texts.value(TextRedo));
     m_resetButton->setToolTip(m_texts.value(TextReset));
+    m_calibrateButton->setToolTip(m_texts.value(TextCalibrate));
+    m_applyButton->setToolTip(m_texts.value(TextApply));
     m_graph->setAccessibleName(m_texts.value(TextCaption));
     UpdateValueText();
 }
 
 QString CEdOffsetWnd::GetValueText() const
 {
+    if (IsCalibrating())
+        return CalibrationValueText();
     QList<int> keys;
     for (int key = 0; key < CEdOffsetEditState::kKeyCount; ++key) {
         if (m_state.IsSelected(key))
@@ -312,6 +373,10 @@ void CEdOffsetWnd::UpdateValueText()
 void CEdOffsetWnd::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
+    if (IsCalibrating()) {
+        CalibrationPress(event);
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         // Qt keeps sending the mouse to this window until the button goes up (the capture).
         if (m_state.Press(HitAt(point), event->modifiers()))
@@ -331,7 +396,7 @@ void CEdOffsetWnd::mouseMoveEvent(QMouseEvent* event)
 
 void CEdOffsetWnd::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && !IsCalibrating())
         m_state.Release(HitAt(event->position().toPoint()), event->modifiers());
 }
 
@@ -346,6 +411,9 @@ std::unique_ptr<QMenu> CEdOffsetWnd::CreateContextMenu()
     redo->setEnabled(m_redoButton->IsEnabledLook());
     QAction* reset = menu->addAction(m_texts.value(TextReset) + QStringLiteral("\tF5"));
     reset->setData(int(CmdReset));
+    menu->addSeparator();
+    QAction* calibrate = menu->addAction(m_texts.value(TextCalibrate) + QStringLiteral("\tCtrl+E"));
+    calibrate->setData(int(CmdCalibrate));
     return menu;
 }
 
@@ -361,6 +429,9 @@ void CEdOffsetWnd::OnCommand(int command)
     case CmdReset:
         OnReset();
         break;
+    case CmdCalibrate:
+        OnCalibrate();
+        break;
     default:
         break;
     }
@@ -370,7 +441,7 @@ void CEdOffsetWnd::OnCommand(int command)
 
 void CEdOffsetWnd::KeyDown(QKeyEvent* event)
 {
-    if (!event)
+    if (!event || CalibrationKeyDown(event))
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     switch (event->key()) {
@@ -398,7 +469,7 @@ void CEdOffsetWnd::KeyDown(QKeyEvent* event)
 void CEdOffsetWnd::KeyUp(QKeyEvent* event)
 {
     // The platform repeats a held key as press/release pairs; only the real release ends the step.
-    if (!event || event->isAutoRepeat())
+    if (!event || event->isAutoRepeat() || IsCalibrating())
         return;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -416,19 +487,23 @@ void CEdOffsetWnd::KeyUp(QKeyEvent* event)
 
 // ---- Commands and the instrument -----------------------------------------------------------
 
+// While calibrating the offsets wait for Apply: no other edit reaches them.
 void CEdOffsetWnd::OnUndo()
 {
-    m_state.Undo();
+    if (!IsCalibrating())
+        m_state.Undo();
 }
 
 void CEdOffsetWnd::OnRedo()
 {
-    m_state.Redo();
+    if (!IsCalibrating())
+        m_state.Redo();
 }
 
 void CEdOffsetWnd::OnReset()
 {
-    m_state.Reset();
+    if (!IsCalibrating())
+        m_state.Reset();
 }
 
 void CEdOffsetWnd::SendChangedKeys()
@@ -438,6 +513,7 @@ void CEdOffsetWnd::SendChangedKeys()
 
 void CEdOffsetWnd::OnDeviceNote(std::uint32_t packed)
 {
+    m_calibration.OnDeviceNote(packed);
     m_state.OnDeviceNote(packed);
 }
 

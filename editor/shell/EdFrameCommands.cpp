@@ -42,6 +42,7 @@ const std::array kBindings = {
     KeyBinding{Qt::Key_F5, kNone, ID_RESET},
     KeyBinding{Qt::Key_L, kCtrl, ID_LEARN},
     KeyBinding{Qt::Key_Space, kNone, ID_LEARN},
+    KeyBinding{Qt::Key_E, kCtrl, ID_CALIBRATE},
     KeyBinding{Qt::Key_Backtab, kCtrlShift, ID_PREVIOUS_SCREEN},
     KeyBinding{Qt::Key_Tab, kCtrlShift, ID_PREVIOUS_SCREEN},
     KeyBinding{Qt::Key_Tab, kCtrl, ID_NEXT_SCREEN},
@@ -130,6 +131,10 @@ void EdRunFrameCommand(int command, IEdFrameServices& frame, CEdFrameWindows& wi
     case ID_LEARN:
         if (editor && editWnd)
             editWnd->OnLearn();
+        break;
+    case ID_CALIBRATE:
+        if (offset && offsetWnd)
+            offsetWnd->OnCalibrate();
         break;
     case ID_PREVIOUS_SCREEN:
         if (!editor && menu)

@@ -15,6 +15,7 @@ enum EdFrameCommand : int {
     ID_EDITOR_CLOSE = 32014,
     ID_RESET = 32015,
     ID_LEARN = 32016,
+    ID_CALIBRATE = 32017, // the offset screen's calibration mode, on and off
     ID_PREVIOUS_SCREEN = 32019,
     ID_NEXT_SCREEN = 32020,
     ID_AUTO_POWER_OFF_0 = 32022, // ... ID_AUTO_POWER_OFF_0 + 3 for 120 minutes

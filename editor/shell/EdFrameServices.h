@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EdDeviceAccess.h"
+#include "EdMemoryLoan.h"
 #include "EdScreens.h"
 
 #include <QWidget>
@@ -39,6 +40,8 @@ public:
     virtual CEdMemoryBackupMenu* MemoryBackupMenu() { return nullptr; }
     // Runs one of the frame's commands (EdFrameCommands.h), as its key would.
     virtual void ExecuteCommand(int /*command*/) {}
+    // The current user memory as the key calibration borrows it; null when the host has none.
+    virtual IEdMemoryLoan* MemoryLoan() { return nullptr; }
 };
 
 // The frame hosting `widget`, or null when it is not shown inside one (a window tested alone).

@@ -202,6 +202,8 @@ void CEdMainFrame::ShowScreen(int screen)
 {
     if (screen < TouchCurveSelect || screen > TouchCurveEdit)
         return;
+    if (m_screen == Offset && screen != Offset)
+        CancelCalibration();
     // Leaving the curve editor keeps the edited curve.
     CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd();
     if (m_screen == TouchCurveEdit && select)
@@ -215,6 +217,10 @@ void CEdMainFrame::SelectUserMemory(int memory, bool fromDevice)
 {
     if (memory < 0 || memory >= m_document.GetUserMemoryCount())
         return;
+    // The memory being left gets back what the calibration borrowed, before the instrument
+    // hears of the new one.
+    if (memory != m_userMemory)
+        CancelCalibration();
     m_userMemory = memory;
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
     // What the shown window still has to send belongs to the memory being left; a change made
@@ -229,8 +235,16 @@ void CEdMainFrame::DriveMemorySelection(int memory, bool fromDevice)
         footer->SelectMemory(memory, fromDevice);
 }
 
+void CEdMainFrame::CancelCalibration()
+{
+    if (CEdOffsetWnd* offset = m_windows.GetOffsetWnd())
+        offset->CancelCalibration();
+}
+
 void CEdMainFrame::ShowConnectDialog()
 {
+    // No instrument to measure: a failed send drops the connection without a state report.
+    CancelCalibration();
     UpdateTitle();
     CEdConnectDlg dialog(m_link, this);
     if (m_textTableLoaded)
@@ -254,6 +268,8 @@ void CEdMainFrame::OnDeviceAppeared()
 
 void CEdMainFrame::RunInitDialog()
 {
+    // The dump about to come would carry what the calibration borrowed into the editor.
+    CancelCalibration();
     CEdInitDlg dialog(m_link, this);
     if (m_textTableLoaded)
         dialog.SetTexts(m_textTable.Texts(EdTextBlock::kSyncDialog, CEdInitDlg::DefaultTexts()));
@@ -281,8 +297,10 @@ void CEdMainFrame::ConnectLinkSignals()
     connect(&m_link, &CEdDeviceLink::AutoPowerOffReported, this, &CEdMainFrame::OnAutoPowerOffReported);
     connect(&m_link, &CEdDeviceLink::DumpStartedByInstrument, this, &CEdMainFrame::OnDumpStartedByInstrument);
     connect(&m_link, &CEdDeviceLink::DumpCurveStored, this, &CEdMainFrame::OnDumpCurveStored);
-    connect(&m_link, &CEdDeviceLink::DumpMemoryStored, this,
-            [this](int memory) { m_windows.TakeReceivedMemory(m_document.GetUserMemoryAt(memory)); });
+    connect(&m_link, &CEdDeviceLink::DumpMemoryStored, this, [this](int memory) {
+        m_loan.OnDumpMemoryStored(memory);
+        m_windows.TakeReceivedMemory(m_document.GetUserMemoryAt(memory));
+    });
     connect(&m_link, &CEdDeviceLink::DeviceStateChanged, this, &CEdMainFrame::OnDeviceStateChanged);
     connect(&m_link, &CEdDeviceLink::DeviceAppeared, this, &CEdMainFrame::OnDeviceAppeared);
     connect(&m_link, &CEdDeviceLink::DemoModeEntered, this, &CEdMainFrame::OnDemoModeEntered);
@@ -303,6 +321,7 @@ void CEdMainFrame::OnDeviceNote(std::uint32_t packed)
 
 void CEdMainFrame::OnUserMemorySelectedByDevice(int memory)
 {
+    m_loan.OnInstrumentChoseMemory(memory);
     if (m_screen == TouchCurveEdit)
         ShowScreen(TouchCurveSelect);
     DriveMemorySelection(memory, true);
@@ -312,10 +331,13 @@ void CEdMainFrame::OnAutoPowerOffReported()
 {
     UpdateTitle();
     DriveMemorySelection(m_userMemory, true);
+    // The instrument is on the current memory now, and the editor holds all of it.
+    m_loan.OnReady(m_userMemory);
 }
 
 void CEdMainFrame::OnDumpStartedByInstrument()
 {
+    CancelCalibration();
     if (m_screen == TouchCurveEdit)
         ShowScreen(TouchCurveSelect);
 }
@@ -326,11 +348,14 @@ void CEdMainFrame::OnDumpCurveStored(int memory)
     // library finds it or keeps it as a user curve.
     m_userMemory = memory;
     m_currentUserMemory = m_document.GetUserMemoryAt(memory);
+    m_loan.OnDumpCurveStored(memory);
     m_windows.TakeReceivedCurve(m_currentUserMemory);
 }
 
 void CEdMainFrame::OnDeviceStateChanged()
 {
+    if (!m_link.IsDeviceReady() && !m_link.IsDemoMode())
+        CancelCalibration();
     UpdateTitle();
     if (QWidget* active = QApplication::activeWindow())
         active->update();
@@ -389,6 +414,9 @@ void CEdMainFrame::SaveOnExit()
     // Once, with the window still there when the user closed it.
     if (!error.isEmpty())
         EdMessageBox(QStringLiteral("The window position and the update setting were not saved: %1").arg(error));
+    // The instrument gets back what a calibration borrowed before the editor says goodbye.
+    CancelCalibration();
+    m_loan.Forget();
     m_windows.Destroy();
     m_link.Shutdown();
     if (m_link.IsDemoMode())

@@ -2,6 +2,7 @@
 
 #include "EdAboutHost.h"
 #include "EdDeviceLink.h"
+#include "EdFrameMemoryLoan.h"
 #include "EdFrameServices.h"
 #include "EdFrameWindows.h"
 #include "EdMemoryBackupMenu.h"
@@ -71,6 +72,8 @@ public:
     void RunInitDialog() override;
     // The hosted windows reach the instrument through the link itself.
     IEdDeviceAccess* Device() override { return &m_link; }
+    IEdMemoryLoan* MemoryLoan() override { return &m_loan; }
+    const CEdFrameMemoryLoan& Loan() const { return m_loan; }
 
     int GetScreen() const override { return m_screen; }
     int GetUserMemory() const override { return m_userMemory; }
@@ -127,6 +130,9 @@ private:
     void OnDeviceNote(std::uint32_t packed);
     // The footer's memory selection: makes the memory current and tells the instrument.
     void DriveMemorySelection(int memory, bool fromDevice);
+    // The key calibration ends without applying: the offset screen is left, another memory
+    // chosen, the instrument no longer ready, the window closed.
+    void CancelCalibration();
     void SaveOnExit();
     void UpdateTitle();
     void CreateChildWindows();
@@ -138,6 +144,7 @@ private:
     // The title in demo mode and while not connected; "QJX Editor" otherwise.
     QStringList m_titles{kDemoTitle, kNotConnectedTitle};
     CEdDeviceLink m_link;
+    CEdFrameMemoryLoan m_loan{m_document, m_link, [this] { return m_userMemory; }};
     CEdMemoryBackupMenu m_memoryMenu{m_link, m_document, this};
     CEdSystemVersionProvider m_versions;
     CEdUpdateState m_updates{m_versions, EdUpdateServers::FromConfiguration()};

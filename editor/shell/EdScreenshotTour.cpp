@@ -7,6 +7,7 @@
 #include "EdMemoryRestore.h"
 #include "EdMenuWnd.h"
 #include "EdMessageDlg.h"
+#include "EdOffsetWnd.h"
 #include "EdScreenshot.h"
 #include "LightBoxDlg.h"
 
@@ -36,6 +37,64 @@ bool Save(CEdMainFrame& frame, QDialog* dialog, const QString& path)
     QApplication::processEvents();
     return SaveImage(EdGrabWindowWithDialog(&frame, dialog), path);
 }
+
+// The calibration mode as a player sees it after playing the lower 52 keys: most three times,
+// a few once or twice so far, five keys answering softer or louder than the rest, one odd strike
+// and one key too uneven to trust. It is taken on memory 2, whose bass keys are voiced, so the
+// proposal shows over bars. The notes go to the screen as the instrument's would; leaving the
+// screen gives the instrument its memory back, and the memory that was current comes back.
+bool SaveCalibrationShot(CEdMainFrame& frame, const QString& path)
+{
+    CEdOffsetWnd* offset = frame.Windows().GetOffsetWnd();
+    CEdFooterWnd* footer = frame.GetFooterWnd();
+    if (!offset || !footer)
+        return false;
+    const int memory = frame.GetUserMemory();
+    footer->SelectMemory(1, false);
+    if (CEdImgButton* button = frame.GetMenuWnd() ? frame.GetMenuWnd()->ScreenButton(CEdMainFrame::Offset) : nullptr)
+        button->click();
+    else
+        frame.ShowScreen(CEdMainFrame::Offset);
+    if (!offset->Calibration().Start())
+        return false;
+    const auto bias = [](int key) {
+        switch (key) {
+        case 8:
+            return -15;
+        case 17:
+            return 11;
+        case 25:
+            return -8;
+        case 33:
+            return 20;
+        case 44:
+            return 6;
+        default:
+            return 0;
+        }
+    };
+    const int jitter[] = {0, 1, -1, 2, -2, 1, 0};
+    for (int key = 0; key < 52; ++key) {
+        const int strikes = key == 49 ? 1 : key == 51 ? 2 : 3;
+        for (int strike = 0; strike < strikes; ++strike) {
+            int velocity = 72 + bias(key) + jitter[(key + strike) % 7];
+            if (key == 12 && strike == 1)
+                velocity = 112; // an odd strike
+            if (key == 38)
+                velocity = 54 + 18 * strike; // too uneven to trust
+            const auto note = static_cast<std::uint32_t>(key + 21) << 8;
+            offset->OnDeviceNote(0x90u | note | static_cast<std::uint32_t>(velocity) << 16);
+            offset->OnDeviceNote(0x80u | note);
+        }
+    }
+    // Let the release of the last key be seen as the end of playing.
+    for (int tick = 0; tick < 8; ++tick)
+        offset->State().OnTimer(CEdOffsetEditState::kReleaseTimerId);
+    const bool saved = Save(frame, nullptr, path);
+    frame.ShowScreen(CEdMainFrame::TouchCurveSelect);
+    footer->SelectMemory(memory, false);
+    return saved;
+}
 } // namespace
 
 QString EdScreenShotName(int screen)
@@ -43,6 +102,11 @@ QString EdScreenShotName(int screen)
     static const char* const names[] = {"screen-0-touch-curve-select.png", "screen-1-offset.png",
                                         "screen-2-midi-setting.png", "screen-3-touch-curve-edit.png"};
     return screen >= 0 && screen < 4 ? QString::fromLatin1(names[screen]) : QString();
+}
+
+QString EdCalibrationShotName()
+{
+    return QStringLiteral("screen-1-offset-calibration.png");
 }
 
 QString EdMemoryMenuShotName()
@@ -78,6 +142,7 @@ bool EdSaveScreenTour(CEdMainFrame& frame, const QString& folder)
             frame.ShowScreen(screen);
         saved = Save(frame, nullptr, dir.filePath(EdScreenShotName(screen))) && saved;
     }
+    saved = SaveCalibrationShot(frame, dir.filePath(EdCalibrationShotName())) && saved;
     frame.ShowScreen(CEdMainFrame::TouchCurveSelect);
     if (CEdMenuWnd* menu = frame.GetMenuWnd())
         menu->HighlightScreen(CEdMainFrame::TouchCurveSelect);

@@ -4,7 +4,8 @@
 
 class CEdMainFrame;
 
-// Pictures of the running editor for people: the main window on each screen, with the preset
+// Pictures of the running editor for people: the main window on each screen (the offset screen
+// also in its calibration mode), with the preset
 // buttons' menu open, with the result box of a memory command and with the connect dialog,
 // saved as PNG files into a folder. The synchronisation dialog is taken by the program's
 // screenshot run as it shows its result.
@@ -13,6 +14,8 @@ bool EdSaveScreenTour(CEdMainFrame& frame, const QString& folder);
 
 // The file names the tour writes, screen by screen (0-3), and the connect dialog's.
 QString EdScreenShotName(int screen);
+// The offset screen in its calibration mode, part way through the playing.
+QString EdCalibrationShotName();
 QString EdConnectDialogShotName();
 QString EdMemoryMenuShotName();
 QString EdMemoryResultShotName();

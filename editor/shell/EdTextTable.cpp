@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-// Far more than 85 lines of text; a larger file is read this far and no further.
+// Far more than 91 lines of text; a larger file is read this far and no further.
 constexpr qint64 kMaxFileBytes = 1 << 20;
 constexpr int kLastOriginalLine = 70;
 constexpr int kLastUsedLine = CEdTextTable::kEntryCount;

@@ -25,7 +25,8 @@ inline constexpr std::array<int, 4> kMenuWnd{11, 12, 13, 23};
 inline constexpr std::array<int, 6> kTouchCurveSelectWnd{14, 15, 16, 17, 22, 31};
 inline constexpr std::array<int, 4> kFooterWnd{21, 18, 19, 20};
 inline constexpr auto kTouchCurveEditWnd = Range<24, 13>();
-inline constexpr auto kOffsetWnd = Range<37, 6>();
+// The offset window's six, then its calibration mode's six from line 85 on.
+inline constexpr std::array<int, 12> kOffsetWnd{37, 38, 39, 40, 41, 42, 84, 85, 86, 87, 88, 89};
 inline constexpr auto kMidiSettingWnd = Range<43, 22>();
 inline constexpr std::array<int, 8> kAboutDialog{65, 66, 67, 68, 1, 2, 3, 69};
 // Texts this editor shows besides those of the original 71-line file, from lines 71 on.
@@ -34,6 +35,7 @@ inline constexpr std::array<int, 2> kWindowTitles{70, 71};
 // The result of a restore, load or copy of user memories (EdRestoreResultText.h's order), then
 // the heading of the box that shows it and the name of its close button.
 inline constexpr auto kMemoryResults = Range<72, 12>();
+// Entries 84-89 are the offset window's calibration texts (kOffsetWnd above).
 } // namespace EdTextBlock
 
 // The replaceable texts of the editor, read from "QJXEditorText.csv" beside the program: the 70
@@ -42,7 +44,7 @@ inline constexpr auto kMemoryResults = Range<72, 12>();
 class CEdTextTable
 {
 public:
-    static constexpr int kEntryCount = 84;
+    static constexpr int kEntryCount = 90;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
     // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
@@ -68,7 +70,7 @@ public:
     QStringList Texts(std::span<const int> entries) const;
 
     // File line -> entry, -1 for lines that fill nothing. Lines 0-70 as the table has always
-    // been laid out (67 fills nothing); lines 71-84 fill entries 70-83.
+    // been laid out (67 fills nothing); lines 71-90 fill entries 70-89.
     static int EntryOfLine(int line);
     // Removes the enclosing quotes of a line whose first comma is not its first character.
     static QString Unquote(const QString& line);

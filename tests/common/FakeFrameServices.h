@@ -9,6 +9,38 @@
 #include <functional>
 #include <vector>
 
+// The frame's loan of the current memory as a window alone sees it: lending and giving back are
+// counted, and what is given back is sent as the frame sends it (the curve's part is the frame's
+// and is left out).
+class FakeMemoryLoan : public IEdMemoryLoan
+{
+public:
+    explicit FakeMemoryLoan(IEdSysExSender& sender) : m_sender(sender) {}
+
+    bool Lend() override
+    {
+        ++lends;
+        lent = !refuse;
+        return lent;
+    }
+    bool IsLent() const override { return lent; }
+    void GiveBack(const std::vector<CEdSysExMessage>& restore) override
+    {
+        lent = false;
+        ++givenBack;
+        for (const CEdSysExMessage& message : restore)
+            m_sender.Send(message);
+    }
+
+    bool refuse = false;
+    bool lent = false;
+    int lends = 0;
+    int givenBack = 0;
+
+private:
+    IEdSysExSender& m_sender;
+};
+
 // The main frame as a hosted window sees it, for tests of one window: it answers
 // EnsureDeviceReady as the test says, records every message sent and the screens asked for, and
 // is its own instrument (Device()).
@@ -18,6 +50,7 @@ public:
     explicit FakeFrameServices(int screen) : m_screen(screen) {}
 
     IEdDeviceAccess* Device() override { return this; }
+    IEdMemoryLoan* MemoryLoan() override { return hasLoan ? &loan : nullptr; }
     bool EnsureDeviceReady() override
     {
         ++readyChecks;
@@ -36,6 +69,8 @@ public:
         return !failSends;
     }
 
+    FakeMemoryLoan loan{*this};
+    bool hasLoan = true;
     bool ready = true;
     bool demo = false;
     bool failSends = false;

@@ -57,7 +57,8 @@ TEST(Qjx1Device, StateChangesAreVisibleAtOnce)
     device.PlayNote(60, 90, 0);
     ASSERT_TRUE(device.WaitIdle());
     ASSERT_EQ(wire.Sent().size(), 2u);
-    EXPECT_EQ(wire.Sent()[0].second[2], 90);
+    // Memory 4: C4's offset +5, then the curve from 80 -> 77 to 96 -> 93 takes 95 to 92.
+    EXPECT_EQ(wire.Sent()[0].second[2], 92);
 }
 
 TEST(Qjx1Device, DropAndDestroyEndALongWait)

@@ -246,8 +246,9 @@ TEST(Qjx1Instrument, OnItsOwn)
     EXPECT_EQ(change.front(), Hex("F0 40 7F 23 06 01 01 00 F7"));
     EXPECT_EQ(change.back(), Hex("F0 40 7F 23 06 01 7B 00 F7"));
     EXPECT_EQ(Bytes(instrument.AnnounceFirmwareUpdate()), std::vector<Qjx1Bytes>{Hex("F0 40 7F 23 06 01 7D F7")});
-    // Memory 4 of the believable contents transmits on channel 16.
-    EXPECT_EQ(Bytes(instrument.PlayNote(60, 100)), (std::vector<Qjx1Bytes>{Hex("9F 3C 64"), Hex("8F 3C 40")}));
+    // Memory 4 of the believable contents transmits on channel 16; C4 there has offset +5, and
+    // its curve takes 105 to 102 (the straight line from 96 -> 93 to 112 -> 109).
+    EXPECT_EQ(Bytes(instrument.PlayNote(60, 100)), (std::vector<Qjx1Bytes>{Hex("9F 3C 66"), Hex("8F 3C 40")}));
 }
 
 TEST(Qjx1Instrument, KeepsWhatIsNotProtocolAndTheExit)

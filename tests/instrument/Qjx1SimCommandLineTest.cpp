@@ -37,6 +37,7 @@ TEST(Qjx1SimCommandLine, HelpGoesToStandardOutput)
         EXPECT_EQ(run.exitCode, 0) << option;
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: qjx1-sim"))) << option;
         EXPECT_TRUE(run.out.contains(QStringLiteral("--late-power-off MS"))) << option;
+        EXPECT_TRUE(run.out.contains(QStringLiteral("--key-bias NOTE:DELTA"))) << option;
         EXPECT_TRUE(run.err.isEmpty()) << option;
     }
 }
@@ -61,6 +62,14 @@ TEST(Qjx1SimCommandLine, MistakesExitWithTwoAndSayWhy)
         {{"--drop", "1.2x"}, "1.2x"},
         {{"--refuse-firmware-after", "0"}, "--refuse-firmware-after"},
         {{"--refuse-firmware-after", "3x"}, "3x"},
+        {{"--key-bias"}, "--key-bias"},
+        {{"--key-bias", "60"}, "60"},
+        {{"--key-bias", "60:"}, "60:"},
+        {{"--key-bias", "128:5"}, "128:5"},
+        {{"--key-bias", "60:-128"}, "60:-128"},
+        {{"--key-bias", "60:5,"}, "60:5,"},
+        {{"--key-bias", "60:5;61:3"}, "60:5;61:3"},
+        {{"--key-bias", "60:5x"}, "60:5x"},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args);

@@ -91,7 +91,8 @@ TEST_F(VirtualInstrument, NotesArePostedAsShortMessages)
     PostedMessage posted;
     ASSERT_TRUE(m_target.Take(posted));
     EXPECT_EQ(posted.message, WM_MIDIIN_SHORT);
-    EXPECT_EQ(posted.wParam, 0x643C91u); // memory 2 of the believable contents is on channel 2
+    // Memory 2 of the believable contents is on channel 2; its curve takes 100 to 109.
+    EXPECT_EQ(posted.wParam, 0x6D3C91u);
 }
 
 TEST_F(VirtualInstrument, KnobsForTheEditorsFailurePaths)

@@ -484,7 +484,10 @@ TEST_F(OffsetWnd, ButtonsRunTheirCommands)
 TEST_F(OffsetWnd, ContextMenuGreysUndoAndRedoLikeTheirButtons)
 {
     auto menu = window->CreateContextMenu();
-    ASSERT_EQ(menu->actions().size(), 3);
+    // Undo, Redo, Reset, a separator, the calibration.
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_EQ(menu->actions().at(4)->text(), "Even out the keys by playing\tCtrl+E");
+    EXPECT_EQ(menu->actions().at(4)->data().toInt(), CEdOffsetWnd::CmdCalibrate);
     EXPECT_EQ(menu->actions().at(0)->text(), "Undo\tCtrl+Z");
     EXPECT_EQ(menu->actions().at(1)->text(), "Redo\tCtrl+Y");
     EXPECT_FALSE(menu->actions().at(0)->isEnabled());

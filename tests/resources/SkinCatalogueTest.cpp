@@ -26,7 +26,7 @@ TEST(SkinCatalogueTest, CoversTheWholeIdRange)
     for (const skin::Entry& entry : skin::Catalogue())
         ids.push_back(entry.id);
     std::vector<unsigned> expected;
-    for (unsigned id = 1000; id <= 1063; ++id)
+    for (unsigned id = 1000; id <= 1065; ++id)
         expected.push_back(id);
     for (unsigned id = 1092; id <= 1099; ++id)
         expected.push_back(id);

@@ -595,8 +595,10 @@ TEST(FrameWindowTexts, EachChildTakesItsBlockAndKeepsItsDefaultsWhereTheFileHasN
     EXPECT_EQ(windows.GetFooterWnd()->PresetButton(2)->toolTip(), QStringLiteral("text 16 3"));
     // A screen window gets its entries, and keeps its default where the file has none.
     const QStringList offset = windows.GetOffsetWnd()->GetTexts();
-    ASSERT_EQ(offset.size(), 6);
+    ASSERT_EQ(offset.size(), 12);
     EXPECT_EQ(offset[0], QStringLiteral("Edit Position"));
+    EXPECT_EQ(offset[CEdOffsetWnd::TextCalibrationPrompt],
+              QStringLiteral("Play every key three times, evenly, at the same strength"));
     // The curve editor's entries 24-36 have no line either: its tooltips, read-out caption and
     // learning texts keep their defaults.
     const QStringList editor = windows.GetTouchCurveEditWnd()->GetTexts();

@@ -41,8 +41,8 @@ TEST(TextTable, LineToEntryMapping)
     const struct
     {
         int line, entry;
-    } cases[] = {{0, 0},   {1, 2},  {2, 1},   {3, 3},   {7, 7},   {8, 11}, {66, 69},
-                 {67, -1}, {68, 8}, {70, 10}, {71, 70}, {84, 83}, {85, -1}};
+    } cases[] = {{0, 0},  {1, 2},   {2, 1},   {3, 3},   {7, 7},   {8, 11},  {66, 69}, {67, -1},
+                 {68, 8}, {70, 10}, {71, 70}, {84, 83}, {85, 84}, {90, 89}, {91, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CEdTextTable::EntryOfLine(c.line), c.entry) << c.line;
 }
@@ -65,6 +65,19 @@ TEST(TextTable, EveryEncodingAndLineEndFillsTheSameTable)
         for (int e = 0; e < CEdTextTable::kEntryCount; ++e)
             EXPECT_NE(table.Entry(e), QStringLiteral("L67"));
     }
+}
+
+TEST(TextTable, TheOffsetWindowsBlockTakesItsCalibrationTextsFromLines85To90)
+{
+    CEdTextTable table;
+    table.LoadFromBytes(Utf8Bom(NumberedFile(QStringLiteral("\n"), 91)));
+    EXPECT_EQ(table.Texts(EdTextBlock::kOffsetWnd),
+              (QStringList{"L34", "L35", "L36", "L37", "L38", "L39", "L85", "L86", "L87", "L88", "L89", "L90"}));
+    // A file that ends before them leaves the calibration's texts to the window.
+    table.LoadFromBytes(Utf8Bom(NumberedFile(QStringLiteral("\n"), 85)));
+    const QStringList texts = table.Texts(EdTextBlock::kOffsetWnd);
+    EXPECT_EQ(texts[5], QStringLiteral("L39"));
+    EXPECT_TRUE(texts[6].isNull());
 }
 
 TEST(TextTable, QuoteRule)

@@ -65,6 +65,8 @@ std::vector<Entry> Build()
     add(1061, {2, 1}, 1, "about: row separator", [] { return Hairline(); });
     add(1062, {105, 35}, 3, "connect: demo", [] { return DialogButton(Icon::Demo, QStringLiteral("DEMO"), false); });
     add(1063, {29, 29}, 1, "about: firmware warning", [] { return Warning(); });
+    add(1064, {120, 30}, 4, "offsets: calibrate by playing", [] { return ToolbarButton(Icon::Calibrate); });
+    add(1065, {120, 30}, 4, "offsets: apply the calibration", [] { return ToolbarButton(Icon::Apply); });
     add(1092, {410, 165}, 1, "editor: learning card", [] { return LearningCard(); });
     add(1093, {2, 11}, 1, "about: progress", [] { return ProgressFill(); });
     add(1094, {2, 1}, 1, "about: progress track", [] { return ProgressRest(); });

@@ -400,6 +400,31 @@ void DrawPower(QPainter& p, IconPen&)
     p.drawLine(QPointF(10, 2), QPointF(10, 9.5));
 }
 
+void DrawCalibrate(QPainter& p, IconPen& pen)
+{
+    // A spirit level over three keys: the keys are brought level.
+    p.drawRoundedRect(QRectF(2, 2.5, 16, 6), 3, 3);
+    pen.Stroke(0.75);
+    p.drawRoundedRect(QRectF(6.5, 4, 7, 3), 1.5, 1.5);
+    pen.Fill();
+    p.drawEllipse(QPointF(10, 5.5), 1.1, 1.1);
+    pen.Stroke();
+    p.drawRoundedRect(QRectF(2.5, 11, 15, 6.5), 1.2, 1.2);
+    pen.Stroke(0.75);
+    p.drawLine(QPointF(7.5, 11), QPointF(7.5, 17.5));
+    p.drawLine(QPointF(12.5, 11), QPointF(12.5, 17.5));
+    pen.Stroke();
+}
+
+void DrawApply(QPainter& p, IconPen&)
+{
+    QPainterPath tick;
+    tick.moveTo(3.5, 10.5);
+    tick.lineTo(8, 15);
+    tick.lineTo(16.5, 5);
+    p.drawPath(tick);
+}
+
 void DrawSwap(QPainter& p, IconPen&)
 {
     p.drawLine(QPointF(4, 7), QPointF(15.5, 7));
@@ -507,6 +532,12 @@ void DrawIcon(QPainter& painter, Icon icon, const QRectF& box, const QColor& col
         break;
     case Icon::Swap:
         DrawSwap(p, pen);
+        break;
+    case Icon::Calibrate:
+        DrawCalibrate(p, pen);
+        break;
+    case Icon::Apply:
+        DrawApply(p, pen);
         break;
     }
     painter.restore();

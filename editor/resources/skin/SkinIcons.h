@@ -39,6 +39,8 @@ enum class Icon {
     Download,
     Power,
     Swap,
+    Calibrate,
+    Apply,
 };
 
 void DrawIcon(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour, qreal strokePixels = 1.6);
