@@ -74,13 +74,18 @@ def unnamed_interactive(obj, out=None):
 
 STEPS = [
     ("wait for the synchronisation", None, 6.0),
+    # Xvfb has no window manager to give the window the keyboard focus as a desktop does.
+    ("focus the window", "@focus", 0.8),
     ("library shown", None, 0.5),
     ("Right", "Right", 0.8), ("Right", "Right", 0.8), ("Down", "Down", 0.8), ("Left", "Left", 0.8),
     ("Tab (toolbar first)", "Tab", 0.5),
     ("Ctrl+Tab to the offset screen", "ctrl+Tab", 0.8), ("Up (offset +1)", "Up", 0.8),
     ("Ctrl+Tab to the MIDI screen", "ctrl+Tab", 0.8), ("Right (channel)", "Right", 0.8),
+    ("Tab to the first control", "Tab", 0.5), ("Space on a pedal arrow? (Tab on)", "Tab", 0.5),
     ("Down (routing switch)", "Down", 0.8), ("Space (toggle it)", "space", 0.8), ("Space (back)", "space", 0.8),
     ("3 (memory 3)", "3", 0.8), ("1 (memory 1)", "1", 0.8),
+    ("Shift+Tab to the power indicator", "shift+Tab", 0.5), ("Space (auto power-off menu)", "space", 1.0),
+    ("Escape (menu closed)", "Escape", 0.5),
     ("Ctrl+I (about)", "ctrl+i", 1.5), ("Tab in the about dialog", "Tab", 0.5), ("Escape", "Escape", 0.8),
 ]
 
@@ -99,7 +104,12 @@ def main():
             pyatspi.Registry.stop()
             return False
         name, key, wait = steps.pop(0)
-        if key:
+        if key == "@focus":
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^QJX Editor$"],
+                                   capture_output=True, text=True, check=False).stdout.split()
+            if found:
+                subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=False)
+        elif key:
             subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=False)
         GLib.timeout_add(int(wait * 1000), lambda: report(name))
         return False
@@ -111,7 +121,8 @@ def main():
             if "progress" in line.lower() or "Receiving" in line or "Complete" in line:
                 seen_sync.append(line)
         heard.clear()
-        if name == "library shown" or name.startswith("Ctrl+Tab") or name.startswith("Ctrl+I"):
+        if name in ("library shown", "Tab in the MIDI screen") or name.startswith("Ctrl+Tab") or name.startswith(
+                "Ctrl+I"):
             windows = [w for w in app if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE)]
             for window in windows:
                 print(f"   window: {describe(window)}")

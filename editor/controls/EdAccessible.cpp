@@ -265,6 +265,9 @@ public:
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
+    // The screens and bars of the main window: panels, read by their names.
+    if (object->isWidgetType() && object->property(kEdPanelProperty).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
     if (auto* button = qobject_cast<CEdImgButton*>(object))
         return new CEdAccessibleImgButton(button);
     if (auto* caption = qobject_cast<CEdTextStatic*>(object))
@@ -314,9 +317,12 @@ void EdSetAccessibleDescription(QWidget* widget, const QString& description)
 {
     if (!widget || widget->accessibleDescription() == description)
         return;
+    // Qt announces the new description itself: only the observer still has to hear of it.
     widget->setAccessibleDescription(description);
-    QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
-    EdAnnounce(changed);
+    if (Observer()) {
+        QAccessibleEvent changed(widget, QAccessible::DescriptionChanged);
+        Observer()(changed);
+    }
 }
 
 void EdAnnounceAttention(QWidget* control)

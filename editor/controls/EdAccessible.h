@@ -15,6 +15,8 @@ class QWidget;
 // Rules and bands marked as decoration are passed over. Installed once, by the first control
 // created.
 void EdInstallAccessibility();
+//! A widget with this property set true (the main window's screens and bars) reads as a panel.
+inline constexpr char kEdPanelProperty[] = "edPanel";
 
 //! Tells assistive technology of a change. The observer, when set, hears of every event first,
 //! even while no assistive technology listens (tests watch what would be announced).

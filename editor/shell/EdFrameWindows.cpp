@@ -1,5 +1,6 @@
 #include "EdFrameWindows.h"
 
+#include "EdAccessible.h"
 #include "EdAccessibleTexts.h"
 #include "EdFooterWnd.h"
 #include "EdMenuWnd.h"
@@ -32,6 +33,7 @@ Wnd* Place(Wnd* window, const char* name, int id, EdSpoken spoken)
 {
     window->setObjectName(QString::fromLatin1(name));
     window->setAccessibleName(EdSpokenText(spoken));
+    window->setProperty(kEdPanelProperty, true);
     window->setProperty("controlId", id);
     window->setGeometry(QRect());
     window->show();

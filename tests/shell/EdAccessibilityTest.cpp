@@ -7,6 +7,7 @@
 #include "EdAccessibleTexts.h"
 #include "EdConnectDlg.h"
 #include "EdCurveListView.h"
+#include "EdDialogHosts.h"
 #include "EdDocument.h"
 #include "EdFooterWnd.h"
 #include "EdGraphView.h"
@@ -686,6 +687,136 @@ TEST_F(Announcements, KeysOpenTheFootersMenusAndTheMenusAreNamed)
     RunPopup([&] { Press(Qt::Key_Space); }, [](QMenu* menu) { menu->actions().at(2)->trigger(); });
     instrument.Device().WaitIdle();
     EXPECT_EQ(frame->Device()->GetAutoPowerOff(), 2);
+}
+
+TEST_F(Announcements, TheAboutDialogNamesItsControlsAndReadsItsTexts)
+{
+    bool inspected = false;
+    EdSetModalRunner([&](QDialog& dialog) {
+        auto* about = qobject_cast<CAboutDlg*>(&dialog);
+        if (!about)
+            return int(QDialog::Rejected);
+        inspected = true;
+        QAccessibleInterface* window = Of(about);
+        EXPECT_EQ(window->text(QAccessible::Name), EdSpokenText(EdSpoken::AboutTitle));
+        const struct
+        {
+            int id;
+            QAccessible::Role role;
+        } buttons[] = {{CAboutDlg::kEditorButtonId, QAccessible::Button},
+                       {CAboutDlg::kFirmwareButtonId, QAccessible::Button},
+                       {CAboutDlg::kDriverButtonId, QAccessible::Button},
+                       {CAboutDlg::kManualButtonId, QAccessible::Button},
+                       {CAboutDlg::kCheckBoxId, QAccessible::CheckBox}};
+        QStringList names;
+        for (const auto& b : buttons) {
+            QAccessibleInterface* button = Of(about->Button(b.id));
+            EXPECT_EQ(button->role(), b.role) << b.id;
+            EXPECT_FALSE(button->text(QAccessible::Name).isEmpty()) << b.id;
+            names << button->text(QAccessible::Name);
+        }
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), static_cast<qsizetype>(std::size(buttons)));
+        // The check box is named by the question it answers and tells its state when toggled.
+        CEdImgButton* check = about->Button(CAboutDlg::kCheckBoxId);
+        EXPECT_EQ(Of(check)->text(QAccessible::Name), CAboutDlg::DefaultTexts()[CAboutDlg::CheckBoxLabel]);
+        const bool before = Of(check)->state().checked;
+        heard.clear();
+        check->click();
+        EXPECT_EQ(Count(Of(check), QAccessible::StateChanged), 1);
+        EXPECT_NE(bool(Of(check)->state().checked), before);
+        // The painted rows read as texts; the separators are passed over.
+        for (int row = 0; row < 3; ++row) {
+            QAccessibleInterface* label = Of(about->RowLabel(row));
+            EXPECT_EQ(label->role(), QAccessible::StaticText);
+            EXPECT_EQ(label->text(QAccessible::Name), about->GetRowText(row));
+            EXPECT_TRUE(label->text(QAccessible::Name).contains(QStringLiteral("version"))) << row;
+        }
+        EXPECT_TRUE(
+            Of(about->RowLabel(CAboutDlg::EditorRow))->text(QAccessible::Name).contains(about->GetEditorVersion()));
+        for (int id = CAboutDlg::kFirmwareSeparatorId - 1; id <= CAboutDlg::kFirmwareSeparatorId + 1; ++id) {
+            EXPECT_TRUE(Of(about->Picture(id))->state().invisible) << id;
+        }
+        return int(QDialog::Rejected);
+    });
+    frame->ShowAboutDialog();
+    EXPECT_TRUE(inspected);
+}
+
+// A dump that the test hands out block by block.
+struct SteppedSync : IEdSyncHost
+{
+    bool SendSyncRequest() override { return true; }
+    int GetSyncState() const override { return state; }
+    bool IsSynchronised() const override { return synchronised; }
+    bool IsConnected() const override { return true; }
+    void ResetSyncState() override { state = 0; }
+    int state = 0;
+    bool synchronised = false;
+};
+
+TEST_F(Announcements, TheSynchronisationDialogReadsItsStatusAndProgress)
+{
+    SteppedSync host;
+    CEdInitDlg dialog(host, frame.get());
+    EXPECT_EQ(Of(&dialog)->text(QAccessible::Name), EdSpokenText(EdSpoken::SyncTitle));
+    QAccessibleInterface* bar = Of(dialog.ProgressLabel());
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 100);
+    EXPECT_EQ(Of(dialog.NoticeLabel())->text(QAccessible::Name), CEdInitDlg::DefaultTexts()[3]);
+    const struct
+    {
+        int state;
+        bool synchronised;
+        int percentage;
+        QString status;
+    } ticks[] = {
+        {1, false, 0, CEdInitDlg::DefaultTexts()[0]},
+        {10, false, 25, CEdInitDlg::DefaultTexts()[0]},
+        {19, false, 50, CEdInitDlg::DefaultTexts()[0]},
+        {37, true, 100, CEdInitDlg::DefaultTexts()[1]},
+    };
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.state);
+        host.state = t.state;
+        host.synchronised = t.synchronised;
+        heard.clear();
+        dialog.Tick();
+        EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), t.percentage);
+        EXPECT_EQ(Count(bar, QAccessible::ValueChanged), t.percentage > 0 ? 1 : 0);
+        EXPECT_EQ(Of(dialog.StatusLabel())->text(QAccessible::Name), t.status);
+    }
+    // The result is announced as the status's new text, once.
+    EXPECT_EQ(Count(Of(dialog.StatusLabel()), QAccessible::NameChanged), 1);
+}
+
+TEST_F(Announcements, TheGraphsOfferTheirNumberAsAValue)
+{
+    const struct
+    {
+        const char* name;
+        int screen;
+        std::function<CEdGraphView*()> graph;
+        int minimum, maximum;
+    } cases[] = {
+        {"curve editor", 3, [&] { return frame->findChild<CEdTouchCurveEditWnd*>()->GetGraph(); }, 0, 127},
+        {"offset", 1, [&] { return frame->findChild<CEdOffsetWnd*>()->GetGraph(); }, -127, 127},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->ShowScreen(c.screen);
+        QAccessibleInterface* graph = Of(c.graph());
+        QAccessibleValueInterface* value = graph->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->minimumValue().toInt(), c.minimum);
+        EXPECT_EQ(value->maximumValue().toInt(), c.maximum);
+        const int before = value->currentValue().toInt();
+        heard.clear();
+        Press(Qt::Key_Up);
+        EXPECT_EQ(value->currentValue().toInt(), before + 1);
+        EXPECT_EQ(Count(graph, QAccessible::ValueChanged), 1);
+        EXPECT_FALSE(graph->text(QAccessible::Value).isEmpty());
+    }
 }
 
 } // namespace
