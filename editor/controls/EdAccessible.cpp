@@ -350,7 +350,11 @@ void EdFollowChange(QWidget* changed, const QList<QWidget*>& group)
     QWidget* focus = QApplication::focusWidget();
     if (focus == changed)
         return;
-    if (focus && group.contains(focus)) {
+    // On one of the group, or on another control of the same screen whose keys made the change:
+    // the focus follows it.
+    const bool sameScreen =
+        focus && IsControl(focus) && changed->parentWidget() && changed->parentWidget()->isAncestorOf(focus);
+    if (focus && (group.contains(focus) || sameScreen)) {
         changed->setFocus(Qt::OtherFocusReason);
         return;
     }

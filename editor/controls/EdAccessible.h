@@ -30,8 +30,9 @@ void EdSetAccessibleDescription(QWidget* widget, const QString& description);
 //! assistive technology hears it focused until the keyboard focus moves.
 void EdAnnounceAttention(QWidget* control);
 bool EdHasAttention(const QWidget* control);
-//! A change of `changed`, one of `group`: the keyboard focus follows it when it was on one of
-//! the group; while it rests on no control the attention moves there.
+//! A change of `changed`, one of `group`, that the screen's keys made: the keyboard focus
+//! follows it when it was on one of the group or on another control of the same screen; while
+//! it rests on no control the attention moves there.
 void EdFollowChange(QWidget* changed, const QList<QWidget*>& group);
 //! Shift+F10 on a control: its context menu, as the Menu key opens it.
 void EdOpenContextMenuByKey(QWidget* control);

@@ -32,8 +32,9 @@ template <typename Wnd>
 Wnd* Place(Wnd* window, const char* name, int id, EdSpoken spoken)
 {
     window->setObjectName(QString::fromLatin1(name));
-    window->setAccessibleName(EdSpokenText(spoken));
+    // Before the name: naming it makes its accessible interface, which the property chooses.
     window->setProperty(kEdPanelProperty, true);
+    window->setAccessibleName(EdSpokenText(spoken));
     window->setProperty("controlId", id);
     window->setGeometry(QRect());
     window->show();
