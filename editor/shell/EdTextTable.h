@@ -36,6 +36,8 @@ inline constexpr std::array<int, 2> kWindowTitles{70, 71};
 // the heading of the box that shows it and the name of its close button.
 inline constexpr auto kMemoryResults = Range<72, 12>();
 // Entries 84-89 are the offset window's calibration texts (kOffsetWnd above).
+// What only assistive technology speaks, in EdSpoken's order (EdAccessibleTexts.h).
+inline constexpr auto kAccessibility = Range<110, 24>();
 } // namespace EdTextBlock
 
 // The replaceable texts of the editor, read from "QJXEditorText.csv" beside the program: the 70
@@ -44,7 +46,7 @@ inline constexpr auto kMemoryResults = Range<72, 12>();
 class CEdTextTable
 {
 public:
-    static constexpr int kEntryCount = 90;
+    static constexpr int kEntryCount = 134;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
     // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
@@ -70,7 +72,7 @@ public:
     QStringList Texts(std::span<const int> entries) const;
 
     // File line -> entry, -1 for lines that fill nothing. Lines 0-70 as the table has always
-    // been laid out (67 fills nothing); lines 71-90 fill entries 70-89.
+    // been laid out (67 fills nothing); the lines after them fill entries 70 on, one each.
     static int EntryOfLine(int line);
     // Removes the enclosing quotes of a line whose first comma is not its first character.
     static QString Unquote(const QString& line);

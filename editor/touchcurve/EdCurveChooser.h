@@ -140,6 +140,10 @@ signals:
     void renameEnded();
     //! The chosen curve is to be edited.
     void editorRequested();
+    //! The shown memory's choice is another entry now (-1: none); once per change.
+    void choiceChanged(int index);
+    //! Entry `index` took the typed name.
+    void entryRenamed(int index);
 
 private:
     struct RenameState
@@ -149,6 +153,8 @@ private:
     };
 
     int CurrentMemory() const;
+    //! Emits choiceChanged when the choice differs from the one last reported.
+    void ReportChoice();
     bool EnsureReady() const;
     const QTimer* TimerOf(int id) const;
     void OnTimer(int id);
@@ -182,6 +188,7 @@ private:
     mutable bool m_demoMode = false;
     // An arrow moved the choice; its release schedules the send even during the page scroll.
     bool m_keyMovePending = false;
+    int m_reportedChoice = -1;
     QTimer m_scrollTimer;
     QTimer m_renameTimer;
     QTimer m_sendTimer;
