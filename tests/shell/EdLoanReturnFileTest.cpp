@@ -190,8 +190,9 @@ TEST_F(LoanReturnOnDisk, WhatIsNoRegularFileIsNeitherReadNorWrittenNorRemoved)
         EdRemoveLoanReturnFile();
         // A link goes (alone); what is no file stays as it was.
         EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !link);
-        if (!fifo.isEmpty())
+        if (!fifo.isEmpty()) {
             EXPECT_TRUE(QFileInfo(fifo).exists());
+        }
         QFile::remove(path);
         QDir().rmdir(path);
         if (!fifo.isEmpty())
