@@ -4,9 +4,11 @@
 #include "EdDeviceMessages.h"
 #include "EdDocument.h"
 #include "EdKeyOffset.h"
+#include "EdLoanReturnFile.h"
 #include "EdTouchCurveMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 CEdFrameMemoryLoan::CEdFrameMemoryLoan(CEdDocument& document, IEdDeviceAccess& device,
                                        std::function<int()> currentMemory)
@@ -143,7 +145,7 @@ void CEdFrameMemoryLoan::OnReady(int instrumentMemory)
         }
     }
     if (SendToMemory(std::move(messages), instrumentMemory)) {
-        m_pending = false;
+        EndReturn();
         return;
     }
     // Lost again on the way: the next synchronisation shows what arrived.
@@ -151,8 +153,43 @@ void CEdFrameMemoryLoan::OnReady(int instrumentMemory)
     m_offsetsFound = Found::NotYet;
 }
 
-void CEdFrameMemoryLoan::Forget()
+void CEdFrameMemoryLoan::EndReturn()
+{
+    m_pending = false;
+    if (std::exchange(m_resumed, false))
+        EdRemoveLoanReturnFile();
+}
+
+void CEdFrameMemoryLoan::ResumeSavedReturn()
+{
+    if (m_lent || m_pending)
+        return;
+    const std::optional<CEdLoanReturn> saved = EdLoadLoanReturnFile();
+    if (!saved)
+        return;
+    m_memory = saved->memory;
+    m_instrumentMemory = saved->memory;
+    m_curve = saved->curve;
+    m_curveName = saved->curveName;
+    m_offsets = saved->offsets;
+    m_pending = true;
+    m_resumed = true;
+    m_curveFound = Found::NotYet;
+    m_offsetsFound = Found::NotYet;
+}
+
+QString CEdFrameMemoryLoan::SaveForNextRun()
 {
     m_lent = false;
+    if (!m_pending)
+        return {};
+    CEdLoanReturn saved;
+    saved.memory = m_memory;
+    saved.curve = m_curve;
+    saved.curveName = m_curveName;
+    saved.offsets = m_offsets;
+    // From here the return is the file's.
     m_pending = false;
+    m_resumed = false;
+    return EdSaveLoanReturnFile(saved);
 }

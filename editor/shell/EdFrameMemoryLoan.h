@@ -21,7 +21,8 @@ class IEdDeviceAccess;
 // that is still the straight line under the memory's name, and offsets each still 0 (or
 // already back), are replaced by the editor's own (before the screens see them, so the curve library finds the
 // memory's curve, not a new straight one), and once the instrument is ready they are sent. What
-// the instrument shows changed since is the player's and is left alone.
+// the instrument shows changed since is the player's and is left alone. A return still waiting
+// when the program ends is saved, and the next run's loan waits for it in the same way.
 class CEdFrameMemoryLoan : public IEdMemoryLoan
 {
 public:
@@ -44,8 +45,11 @@ public:
     bool IsReturnPending() const { return m_pending; }
     //! The memory lent, or whose return is pending; -1 for none.
     int GetMemory() const { return m_lent || m_pending ? m_memory : -1; }
-    //! Forgets a pending return (the program ends).
-    void Forget();
+    //! The program starts: a return the last run saved waits again.
+    void ResumeSavedReturn();
+    //! The program ends: a pending return is saved for the next run. An empty text, else why
+    //! it could not be saved.
+    QString SaveForNextRun();
 
 private:
     enum class Found { NotYet, Restore, Keep };
@@ -54,6 +58,7 @@ private:
     bool SendToMemory(std::vector<CEdSysExMessage> messages, int instrumentMemory);
     std::vector<CEdSysExMessage> CurveBackMessages() const;
     void KeepForLater();
+    void EndReturn();
 
     CEdDocument& m_document;
     IEdDeviceAccess& m_device;
@@ -69,4 +74,6 @@ private:
     std::array<int, 88> m_offsets{};
     Found m_curveFound = Found::NotYet;
     Found m_offsetsFound = Found::NotYet;
+    // The pending return came from the last run's file.
+    bool m_resumed = false;
 };

@@ -46,6 +46,8 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
     setFixedSize(kWidth, kHeight);
 
     ConnectLinkSignals();
+    // Before the first synchronisation, which is where it is given back.
+    m_loan.ResumeSavedReturn();
     m_link.Start();
     if (m_document.GetUserMemoryCount() == 0)
         m_document.CreateUserMemories();
@@ -424,9 +426,16 @@ void CEdMainFrame::SaveOnExit()
     // Once, with the window still there when the user closed it.
     if (!error.isEmpty())
         EdMessageBox(QStringLiteral("The window position and the update setting were not saved: %1").arg(error));
-    // The instrument gets back what a calibration borrowed before the editor says goodbye.
+    // The instrument gets back what a calibration borrowed before the editor says goodbye; what
+    // it could not get waits for the next run.
     CancelCalibration();
-    m_loan.Forget();
+    const int lent = m_loan.GetMemory();
+    if (const QString kept = m_loan.SaveForNextRun(); !kept.isEmpty())
+        EdMessageBox(QStringLiteral("The offsets and curve that evening out the keys borrowed from user memory %1 "
+                                    "could not be kept for the next start, so the instrument keeps the straight "
+                                    "curve and zero offsets there: %2")
+                         .arg(lent + 1)
+                         .arg(kept));
     m_windows.Destroy();
     m_link.Shutdown();
     if (m_link.IsDemoMode())

@@ -6,16 +6,22 @@
 #include "EdFooterWnd.h"
 #include "EdImgButton.h"
 #include "EdInitDlg.h"
+#include "EdLoanReturnFile.h"
 #include "EdMainFrame.h"
 #include "EdMenuWnd.h"
+#include "EdMessageBox.h"
 #include "EdMessageDlg.h"
 #include "EdOffsetWnd.h"
 #include "EdSkinResources.h"
 #include "EdTouchCurveSelectWnd.h"
+#include "FileSizeLimit.h"
 #include "LightBoxDlg.h"
+#include "MemoriesMatch.h"
+#include "NonRegularFiles.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -325,6 +331,193 @@ TEST(CalibrationWaysOut, EveryWayOutWithoutApplyLeavesTheInstrumentAsItWas)
         }
         EXPECT_EQ(t.connectRuns, 0);
     }
+}
+
+// The instrument taken away during a calibration, in the two ways an editor's end can find it:
+// noticed already (the return waits), or not yet (the give-back at the end fails).
+const struct
+{
+    const char* way;
+    bool noticed;
+} kAwayWays[] = {{"unplugged and noticed", true}, {"unplugged just before the end", false}};
+
+// Calibrating, the instrument unplugged, the editor closed: the instrument keeps the straight
+// curve and zero offsets in the memory.
+void CalibrateUnplugAndEnd(Rig& t, bool noticed)
+{
+    t.MakeFrame();
+    t.StartAndPlayAFew();
+    t.instrument.Unplug();
+    if (noticed) {
+        t.frame->DeviceLink().Watch();
+        EXPECT_TRUE(t.frame->Loan().IsReturnPending());
+    }
+    t.frame->close();
+    t.frame.reset();
+    t.document.reset();
+    const Qjx1Memory left = t.instrument.Device().GetState().memories[kMemory];
+    EXPECT_EQ(left.curve, Qjx1Memory().curve);
+    EXPECT_EQ(left.offsets, Qjx1Memory().offsets);
+    EXPECT_EQ(left.curveName, t.before.memories[kMemory].curveName);
+}
+
+TEST(CalibrationAcrossRuns, AReturnWaitingWhenTheEditorEndsIsGivenBackAtTheNextStart)
+{
+    for (const auto& away : kAwayWays) {
+        SCOPED_TRACE(away.way);
+        Rig t;
+        CalibrateUnplugAndEnd(t, away.noticed);
+        const QString file = EdLoanReturnFilePath();
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        const Qjx1State original = t.before;
+        const int entries = t.curveEntries;
+
+        // The next start, on the same folders, with the instrument back.
+        t.instrument.Plug();
+        t.MakeFrame();
+        t.Settle();
+        const Qjx1State after = t.instrument.Device().GetState();
+        for (int m = 0; m < Qjx1State::kMemoryCount; ++m)
+            EXPECT_EQ(Differences(original.memories[m], after.memories[m]), "") << "memory " << m + 1;
+        ExpectMemoriesMatch(*t.document, original);
+        EXPECT_EQ(t.frame->Windows().GetTouchCurveSelectWnd()->GetCount(), entries) << "no straight curve entry";
+        EXPECT_FALSE(t.frame->Loan().IsReturnPending());
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+}
+
+TEST(CalibrationAcrossRuns, WhatThePlayerChangedOnTheInstrumentMeanwhileIsKept)
+{
+    const struct
+    {
+        const char* change;
+        std::function<void(Qjx1Memory&)> play;
+        bool curveBack;
+        bool offsetsBack;
+    } changes[] = {
+        {"a key's offset set", [](Qjx1Memory& m) { m.offsets[64] = 9; }, true, false},
+        {"another curve chosen",
+         [](Qjx1Memory& m) {
+             m.curveName = u"Played";
+             m.curve[64] = 90;
+         },
+         false, true},
+        {"the curve renamed", [](Qjx1Memory& m) { m.curveName = u"Renamed"; }, false, true},
+        {"both",
+         [](Qjx1Memory& m) {
+             m.curve[30] = 50;
+             m.offsets[21] = -3;
+         },
+         false, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        Rig t;
+        CalibrateUnplugAndEnd(t, true);
+        const Qjx1State original = t.before;
+        Qjx1State played = t.instrument.Device().GetState();
+        change.play(played.memories[kMemory]);
+        t.instrument.Device().SetState(played);
+
+        t.instrument.Plug();
+        t.MakeFrame();
+        t.Settle();
+        Qjx1Memory expected = played.memories[kMemory];
+        if (change.curveBack)
+            expected.curve = original.memories[kMemory].curve;
+        if (change.offsetsBack)
+            expected.offsets = original.memories[kMemory].offsets;
+        const Qjx1State after = t.instrument.Device().GetState();
+        EXPECT_EQ(Differences(expected, after.memories[kMemory]), "");
+        ExpectMemoriesMatch(*t.document, after);
+        EXPECT_FALSE(t.frame->Loan().IsReturnPending());
+        EXPECT_FALSE(QFileInfo::exists(EdLoanReturnFilePath()));
+    }
+}
+
+// What a saved return of memory 2 as the instrument had it before a calibration would be.
+CEdLoanReturn ReturnOf(const Qjx1Memory& memory)
+{
+    CEdLoanReturn r;
+    r.memory = kMemory;
+    r.curve = memory.curve;
+    r.curveName = QString::fromStdU16String(memory.curveName);
+    for (int key = 0; key < CEdLoanReturn::kKeys; ++key)
+        r.offsets[static_cast<std::size_t>(key)] = memory.offsets[static_cast<std::size_t>(key + 21)];
+    return r;
+}
+
+TEST(CalibrationAcrossRuns, AFileThatIsNoSavedReturnIsIgnored)
+{
+    const QByteArray good = *EdWriteLoanReturn(ReturnOf(Qjx1State::Believable().memories[kMemory]));
+    const auto write = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+    };
+    QByteArray damaged = good;
+    damaged[200] = static_cast<char>(damaged[200] ^ 0x10);
+    const auto special = [](SpecialFile kind) {
+        return [kind](const QString& path) {
+            bool made = false;
+            MakeSpecialFile(path, kind, made);
+            return made;
+        };
+    };
+    const struct
+    {
+        const char* file;
+        std::function<bool(const QString&)> make;
+    } files[] = {
+        {"empty", write({})},
+        {"cut short", write(good.left(good.size() / 2))},
+        {"a byte damaged", write(damaged)},
+        {"much too long", write(good + QByteArray(4 << 20, 'x'))},
+        {"text", write("memory=2\ncurve=Normal\n")},
+        {"a FIFO", special(SpecialFile::Fifo)},
+        {"a folder", special(SpecialFile::Folder)},
+        {"a link to a FIFO", special(SpecialFile::LinkToFifo)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.file);
+        Rig t;
+        // The instrument as a calibration leaves the memory: what a wrongly read file would change.
+        Qjx1State lent = t.instrument.Device().GetState();
+        lent.memories[kMemory].curve = Qjx1Memory().curve;
+        lent.memories[kMemory].offsets = Qjx1Memory().offsets;
+        t.instrument.Device().SetState(lent);
+        ASSERT_TRUE(file.make(EdLoanReturnFilePath()));
+
+        t.MakeFrame();
+        t.Settle();
+        EXPECT_FALSE(t.frame->Loan().IsReturnPending());
+        const Qjx1State after = t.instrument.Device().GetState();
+        EXPECT_EQ(Differences(lent.memories[kMemory], after.memories[kMemory]), "");
+        ExpectMemoriesMatch(*t.document, after);
+    }
+}
+
+TEST(CalibrationAcrossRuns, AReturnThatCannotBeKeptForTheNextStartIsReported)
+{
+    Rig t;
+    QStringList told;
+    const EdMessageBoxFunction old = EdSetMessageBoxFunction([&](const QString& text) { told << text; });
+    t.MakeFrame();
+    t.StartAndPlayAFew();
+    t.instrument.Unplug();
+    t.frame->DeviceLink().Watch();
+    {
+        // As on a full disk.
+        ScopedFileSizeLimit limit(100);
+        t.frame->close();
+    }
+    EdSetMessageBoxFunction(old);
+    const QFileInfo file(EdLoanReturnFilePath());
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(FolderEntries(file.absolutePath()).filter(QStringLiteral("Calibration")), QStringList())
+        << "no half file";
+    EXPECT_EQ(told.filter(QStringLiteral("user memory 2")).size(), 1) << told.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

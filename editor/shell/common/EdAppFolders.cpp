@@ -17,7 +17,7 @@ struct FolderState
     std::optional<QString> documentsOverride;
     QString factoryOverride;
     // Remembered per run, as the folders are looked up on every file operation.
-    QString user, demo, update, backup;
+    QString editor, user, demo, update, backup;
 };
 
 FolderState& State()
@@ -33,7 +33,8 @@ QString DocumentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// Creates documents/QJX Editor and then its subfolder, one level at a time.
+// Creates documents/QJX Editor and then its subfolder (none for an empty name), one level at a
+// time.
 QString EditorSubfolder(QString& cache, const QString& name)
 {
     if (!cache.isEmpty())
@@ -46,7 +47,7 @@ QString EditorSubfolder(QString& cache, const QString& name)
     if (!QFileInfo(documents).isDir() && !QDir().mkpath(documents))
         return {};
     const QString parent = EdJoinPath(documents, kEditorFolder);
-    const QString folder = EdJoinPath(parent, name);
+    const QString folder = name.isEmpty() ? parent : EdJoinPath(parent, name);
     QDir dir;
     if (!dir.mkdir(parent) && !QFileInfo(parent).isDir())
         return {};
@@ -129,6 +130,11 @@ QString EdGetBackupFolder()
     return EditorSubfolder(State().backup, QStringLiteral("Backups"));
 }
 
+QString EdGetEditorFolder()
+{
+    return EditorSubfolder(State().editor, QString());
+}
+
 bool EdRemoveDemoFolder()
 {
     const QString folder = DemoFolderPath();
@@ -148,6 +154,7 @@ void EdSetDocumentsFolderOverride(const QString& folder)
 {
     auto& state = State();
     state.documentsOverride = folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+    state.editor.clear();
     state.user.clear();
     state.demo.clear();
     state.update.clear();

@@ -18,6 +18,8 @@ QString EdGetUpdateFolder();
 // Documents/QJX Editor/Backups, where backups of the user memories are offered first; the same
 // rules as the three above.
 QString EdGetBackupFolder();
+// Documents/QJX Editor itself, for what the program keeps between runs; the same rules.
+QString EdGetEditorFolder();
 
 // Removes the demo folder after a demo session: into the user's trash when it has one, else
 // deleted outright; nothing is written anywhere else. True when no demo folder is left.
