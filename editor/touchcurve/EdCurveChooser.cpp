@@ -1,6 +1,7 @@
 #include "EdCurveChooser.h"
 
 #include "EdArchive.h"
+#include "EdCurveExchange.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceAccess.h"
 #include "EdMessageBox.h"
@@ -67,6 +68,7 @@ void CEdCurveChooser::Load()
 
 void CEdCurveChooser::Close()
 {
+    EndCompare();
     StopScrolling();
     m_renameTimer.stop();
     m_sendTimer.stop();
@@ -146,14 +148,26 @@ void CEdCurveChooser::SetCurve(CEdTouchCurveData* curve, int mode)
     // An open rename belongs to the curve that was shown until now. The instrument's own curve
     // replaces that one: the typed name is dropped, as ending the rename would ask for a ready
     // instrument in the middle of its dump.
-    if (mode == kReceived)
+    if (mode == kReceived) {
         CancelRename();
-    else
+        // The instrument dumps on its own: what it holds now shows in the dump.
+        LoseCompare();
+    } else {
         EndRename();
+        EndCompare();
+    }
+    if (mode != kShown && m_compare.HasOther()) {
+        m_compare.ForgetOther();
+        emit compareChanged();
+    }
     m_curve = curve;
     m_curveMemory = CurrentMemory();
     if (!m_curve)
         return;
+    // A memory the compare left with the other curve's points gets its own back, and the
+    // library finds its entry instead of taking the other's points for a new curve.
+    if (mode == kReceived)
+        m_compare.TakeReceived(m_curveMemory, *m_curve);
     const int choice = GetChoice();
     if (mode != kReceived && m_library.IsValidIndex(choice) && !ChoiceLosesCurve(choice, mode)) {
         // Back from the editor: the library shows what was edited there.
@@ -213,6 +227,10 @@ void CEdCurveChooser::ApplyLibraryCurve(const CEdTouchCurveData* source)
 {
     if (!m_curve || !source)
         return;
+    if (!source->IsEqual(m_curve)) {
+        m_compare.SetOther(*m_curve);
+        emit compareChanged();
+    }
     CopyNameAndPoints(*source, *m_curve);
     m_curve->ClearHistory();
 }
@@ -247,6 +265,7 @@ void CEdCurveChooser::Choose(int index)
 {
     if (!m_library.IsValidIndex(index) || !EnsureReady())
         return;
+    EndCompare();
     m_renameTimer.stop();
     EndRename();
     SaveChosenEntry();
@@ -293,6 +312,7 @@ void CEdCurveChooser::MoveKey(CEdCurveLibrary::Move move)
 {
     if (IsScrolling() || !EnsureReady())
         return;
+    EndCompare();
     const int target = CEdCurveLibrary::MoveTarget(GetChoice(), m_library.GetCount(), move);
     if (target < 0)
         return;
@@ -338,7 +358,9 @@ void CEdCurveChooser::New()
     if (!CanAddEntry() || !m_curve || !EnsureReady())
         return;
     EndRename();
+    EndCompare();
     auto curve = TemplateCurve();
+
     curve->SetName(kNewCurveName);
     for (int in = 1; in < CEdTouchCurveData::kEntryCount - 1; ++in)
         curve->SetPoint(in, CEdTouchCurveData::kNoPoint);
@@ -356,6 +378,7 @@ void CEdCurveChooser::Duplicate()
     if (!CanAddEntry() || !m_curve || !EnsureReady())
         return;
     EndRename();
+    EndCompare();
     const CEdTouchCurveInfo* source = m_library.GetEntry(GetChoice());
     if (!source)
         return;
@@ -390,6 +413,7 @@ void CEdCurveChooser::Delete()
     if (neighbour < 0)
         return;
     EndRename();
+    EndCompare();
     const QString path = CEdCurveLibrary::PathOf(*m_library.GetEntry(choice));
     const bool wasLast = choice == m_library.GetCount() - 1;
     ApplyLibraryCurve(m_library.GetCurveAt(neighbour));
@@ -529,6 +553,7 @@ bool CEdCurveChooser::SendCurve()
     IEdDeviceAccess* device = m_host.Device();
     if (!device || !m_curve)
         return false;
+    EndCompare();
     const bool nameSent = SendName();
     const bool pointsSent = SendCurveDifferences(*device, *m_curve, m_lastSent);
     // After a failed send the instrument's table is unknown; the next send compares with what
@@ -536,6 +561,149 @@ bool CEdCurveChooser::SendCurve()
     if (nameSent && pointsSent)
         m_lastSent = m_curve->Points();
     return nameSent && pointsSent;
+}
+
+// ---- Files elsewhere -----------------------------------------------------------------------
+
+bool CEdCurveChooser::Import(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    std::vector<std::unique_ptr<CEdTouchCurveData>> curves;
+    QStringList refused;
+    for (const QString& path : paths) {
+        try {
+            curves.push_back(EdImportCurveFile(path));
+        } catch (const CEdFileException& error) {
+            refused.append(QString::fromStdString(error.what()));
+        }
+    }
+    if (!refused.isEmpty()) {
+        EdMessageBox(QStringLiteral("Nothing was imported.\n%1").arg(refused.join(QLatin1Char('\n'))));
+        return false;
+    }
+    if (m_library.GetCount() + static_cast<int>(curves.size()) > CEdCurveLibrary::kMaxCreatedEntries) {
+        EdMessageBox(QStringLiteral("Nothing was imported: the library holds at most %1 curves.")
+                         .arg(CEdCurveLibrary::kMaxCreatedEntries));
+        return false;
+    }
+    EndRename();
+    const int before = m_library.GetCount();
+    for (auto& curve : curves) {
+        try {
+            m_library.AppendNew(std::move(curve), NewEntryKind());
+        } catch (const CEdFileException& error) {
+            // All or nothing: the entries this import made leave with their files.
+            while (m_library.GetCount() > before) {
+                const QString path = CEdCurveLibrary::PathOf(*m_library.GetEntry(m_library.GetCount() - 1));
+                m_library.RemoveAt(m_library.GetCount() - 1);
+                QFile::remove(path);
+            }
+            EdMessageBox(QStringLiteral("Nothing was imported.\n%1").arg(QString::fromStdString(error.what())));
+            return false;
+        }
+    }
+    emit commandsChanged();
+    LastPage();
+    emit listChanged();
+    return true;
+}
+
+bool CEdCurveChooser::ExportChosen(const QString& path)
+{
+    const CEdTouchCurveInfo* entry = m_library.GetEntry(GetChoice());
+    if (!entry || !entry->data || path.isEmpty())
+        return false;
+    try {
+        if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            EdExportCurveCsv(path, *entry->data);
+        else
+            EdExportCurveTcv(path, *entry->data);
+    } catch (const CEdFileException& error) {
+        ReportFileError(error);
+        return false;
+    }
+    return true;
+}
+
+bool CEdCurveChooser::ExportAll(const QString& folder)
+{
+    std::vector<std::pair<QString, const CEdTouchCurveData*>> curves;
+    for (int i = 0; i < m_library.GetCount(); ++i) {
+        if (IsEditable(i))
+            curves.emplace_back(m_library.GetEntry(i)->fileName, m_library.GetCurveAt(i));
+    }
+    if (curves.empty())
+        return false;
+    try {
+        EdExportCurvesToFolder(folder, curves);
+    } catch (const CEdFileException& error) {
+        ReportFileError(error);
+        return false;
+    }
+    return true;
+}
+
+// ---- Comparing -----------------------------------------------------------------------------
+
+bool CEdCurveChooser::BeginCompare()
+{
+    if (IsComparing() || !m_curve || !m_compare.HasOther() || !EnsureReady())
+        return false;
+    IEdDeviceAccess* device = m_host.Device();
+    if (!device)
+        return false;
+    // A choice still waiting for its send is what the instrument is to hold first.
+    if (m_sendTimer.isActive()) {
+        m_sendTimer.stop();
+        SendCurve();
+    }
+    if (!m_compare.Press(*device, m_curveMemory, m_lastSent))
+        return false;
+    emit compareChanged();
+    return true;
+}
+
+void CEdCurveChooser::EndCompare()
+{
+    if (!IsComparing() || !m_curve)
+        return;
+    const CEdTouchCurveData::Table other = m_lastSent;
+    const std::vector<CEdSysExMessage> messages = m_compare.Release(*m_curve, m_lastSent);
+    bool sent = true;
+    if (IEdDeviceAccess* device = m_host.Device()) {
+        for (const CEdSysExMessage& message : messages)
+            sent = device->Send(message) && sent;
+    } else {
+        sent = messages.empty();
+    }
+    // What may not have arrived goes again with the next send.
+    if (!sent)
+        m_lastSent = other;
+    emit compareChanged();
+}
+
+std::optional<std::pair<int, std::vector<CEdSysExMessage>>> CEdCurveChooser::DetachCompare()
+{
+    if (!IsComparing() || !m_curve)
+        return std::nullopt;
+    const int memory = m_compare.HeldMemory();
+    auto messages = m_compare.Release(*m_curve, m_lastSent);
+    emit compareChanged();
+    return std::pair{memory, std::move(messages)};
+}
+
+void CEdCurveChooser::LoseCompare()
+{
+    if (!IsComparing() || !m_curve)
+        return;
+    m_compare.Lose(*m_curve);
+    emit compareChanged();
+}
+
+std::optional<std::pair<int, std::vector<CEdSysExMessage>>> CEdCurveChooser::TakeCompareReturn()
+{
+    return m_compare.TakeReturn();
 }
 
 void CEdCurveChooser::StartSendTimer()
