@@ -72,9 +72,17 @@ void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserM
         m_footer->SetTexts(texts->Texts(EdTextBlock::kFooterWnd));
 
     m_touchCurveSelect = Place(Make(factory.touchCurveSelect, frame), "TouchCurveSelectWnd", kTouchCurveSelectId);
-    if (texts)
+    if (texts) {
         m_touchCurveSelect->SetTexts(texts->Texts(EdTextBlock::kTouchCurveSelectWnd));
+        m_touchCurveSelect->SetExchangeTexts(texts->Texts(EdTextBlock::kCurveExchange));
+        m_touchCurveSelect->SetVelocityViewTexts(texts->Texts(EdTextBlock::kVelocityView));
+    }
     m_touchCurveSelect->SetCurve(memory ? memory->GetTouchCurve() : nullptr, 0);
+    // The footer says which curve sounds while the library is shown.
+    QObject::connect(&m_touchCurveSelect->Chooser(), &CEdCurveChooser::compareChanged, m_footer, [this] {
+        if (m_footer && m_touchCurveSelect)
+            m_footer->SetSoundingText(IsShown(m_touchCurveSelect) ? m_touchCurveSelect->SoundingText() : QString());
+    });
 
     m_offset = Place(Make(factory.offset, frame), "OffsetWnd", kOffsetId);
     if (texts)
@@ -87,8 +95,10 @@ void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserM
     m_midiSetting->SetData(memory ? memory->GetMidiSettingData() : nullptr);
 
     m_touchCurveEdit = Place(Make(factory.touchCurveEdit, frame), "TouchCurveEditWnd", kTouchCurveEditId);
-    if (texts)
+    if (texts) {
         m_touchCurveEdit->SetTexts(texts->Texts(EdTextBlock::kTouchCurveEditWnd));
+        m_touchCurveEdit->SetVelocityViewTexts(texts->Texts(EdTextBlock::kVelocityView));
+    }
     m_touchCurveEdit->SetData(memory ? memory->GetTouchCurve() : nullptr);
 }
 
@@ -133,6 +143,8 @@ void CEdFrameWindows::Show(int screen, CEdUserMemory* memory)
             m_touchCurveSelect->SetCurve(memory ? memory->GetTouchCurve() : nullptr, 1);
             m_touchCurveSelect->update();
         }
+        if (m_footer)
+            m_footer->SetSoundingText(shown[2] ? m_touchCurveSelect->SoundingText() : QString());
     }
     if (m_offset) {
         m_offset->setVisible(shown[3]);

@@ -36,6 +36,10 @@ inline constexpr std::array<int, 2> kWindowTitles{70, 71};
 // the heading of the box that shows it and the name of its close button.
 inline constexpr auto kMemoryResults = Range<72, 12>();
 // Entries 84-89 are the offset window's calibration texts (kOffsetWnd above).
+// The live velocity view of both curve screens (CEdVelocityViewPainter::Text).
+inline constexpr auto kVelocityView = Range<90, 4>();
+// The curve library's import, export and compare texts (CEdTouchCurveSelectWnd::ExchangeText).
+inline constexpr auto kCurveExchange = Range<94, 6>();
 } // namespace EdTextBlock
 
 // The replaceable texts of the editor, read from "QJXEditorText.csv" beside the program: the 70
@@ -44,7 +48,7 @@ inline constexpr auto kMemoryResults = Range<72, 12>();
 class CEdTextTable
 {
 public:
-    static constexpr int kEntryCount = 90;
+    static constexpr int kEntryCount = 100;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
     // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
@@ -70,7 +74,7 @@ public:
     QStringList Texts(std::span<const int> entries) const;
 
     // File line -> entry, -1 for lines that fill nothing. Lines 0-70 as the table has always
-    // been laid out (67 fills nothing); lines 71-90 fill entries 70-89.
+    // been laid out (67 fills nothing); lines 71-100 fill entries 70-99.
     static int EntryOfLine(int line);
     // Removes the enclosing quotes of a line whose first comma is not its first character.
     static QString Unquote(const QString& line);

@@ -41,8 +41,8 @@ TEST(TextTable, LineToEntryMapping)
     const struct
     {
         int line, entry;
-    } cases[] = {{0, 0},  {1, 2},   {2, 1},   {3, 3},   {7, 7},   {8, 11},  {66, 69}, {67, -1},
-                 {68, 8}, {70, 10}, {71, 70}, {84, 83}, {85, 84}, {90, 89}, {91, -1}};
+    } cases[] = {{0, 0},   {1, 2},   {2, 1},   {3, 3},   {7, 7},   {8, 11},  {66, 69},  {67, -1}, {68, 8},
+                 {70, 10}, {71, 70}, {84, 83}, {85, 84}, {90, 89}, {91, 90}, {100, 99}, {101, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CEdTextTable::EntryOfLine(c.line), c.entry) << c.line;
 }
