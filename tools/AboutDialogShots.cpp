@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -91,6 +92,18 @@ bool WaitForPercentage(const CAboutDlg& dialog, int percentage)
     return true;
 }
 
+// The update checks and downloads report from the event loop.
+bool RunUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(30000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
 // The firmware row while it installs, once in each of its two-second periods.
 bool SaveFirmwareShots(const QString& folder, const QString& firmwareFile)
 {
@@ -127,13 +140,17 @@ bool SaveFirmwareShots(const QString& folder, const QString& firmwareFile)
     link.Start();
     const QString address = QString::fromStdString(server.Address());
     ShotHost host(EdUpdateServers{address, address});
-    bool ok = link.IsConnected() && host.state.CheckFirmwareUpdate(QStringLiteral("1.04"));
+    std::optional<bool> found;
+    if (link.IsConnected())
+        host.state.CheckFirmwareUpdate(QStringLiteral("1.04"), [&found](bool f) { found = f; });
+    bool ok = link.IsConnected() && RunUntil([&found] { return found.has_value(); }) && *found;
     if (ok) {
         CAboutDlg dialog(host);
         dialog.show();
         QApplication::processEvents();
         dialog.Button(CAboutDlg::kFirmwareButtonId)->click();
-        ok = dialog.IsFirmwareUpdateRunning() && WaitForPercentage(dialog, 35);
+        ok = RunUntil([&dialog] { return !dialog.IsWaiting(); }) && dialog.IsFirmwareUpdateRunning() &&
+             WaitForPercentage(dialog, 35);
         for (int tick = 0; ok && tick < 5; ++tick)
             dialog.OnProgressTimer();
         ok = ok && SaveGrab(dialog, folder + QStringLiteral("/about-firmware-installing.png"));

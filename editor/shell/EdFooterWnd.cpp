@@ -50,10 +50,8 @@ CEdFooterWnd::CEdFooterWnd(QWidget* parent)
     connect(m_indicator, &CEdImgPower::clicked, this,
             [this] { ShowAutoPowerOffMenu(m_indicator->geometry().bottomLeft() + QPoint(0, 1)); });
     connect(m_information, &CEdImgButton::clicked, this, [this] {
-        if (IEdFrameServices* frame = EdGetParentFrame(this)) {
-            frame->CheckForUpdates();
-            frame->ShowAboutDialog();
-        }
+        if (IEdFrameServices* frame = EdGetParentFrame(this))
+            frame->CheckForUpdates([frame] { frame->ShowAboutDialog(); });
     });
     ApplyTooltips();
 }

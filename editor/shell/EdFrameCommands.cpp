@@ -145,8 +145,7 @@ void EdRunFrameCommand(int command, IEdFrameServices& frame, CEdFrameWindows& wi
             menu->NextScreen();
         break;
     case ID_ABOUT:
-        frame.CheckForUpdates();
-        frame.ShowAboutDialog();
+        frame.CheckForUpdates([&frame] { frame.ShowAboutDialog(); });
         break;
     default:
         break;

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CEdMemoryBackupMenu;
 
 // What the main frame offers to the windows it hosts. A window reaches it through
@@ -30,8 +32,9 @@ public:
     // instrument chose it (then nothing pending is sent first).
     virtual void SelectUserMemory(int /*memory*/, bool /*fromDevice*/) {}
     virtual void ShowAboutDialog() {}
-    // The update checks whose results the About dialog shows.
-    virtual bool CheckForUpdates() { return false; }
+    // Starts the update checks whose results the About dialog shows; `then` runs from the event
+    // loop once they ended. While checks run, another call is dropped: their end comes first.
+    virtual void CheckForUpdates(std::function<void()> /*then*/) {}
     // The previous page of curve tiles on the selection screen.
     virtual void SelectPreviousCurve() {}
     // Shows or hides the menu's Previous button; false when there is no menu.

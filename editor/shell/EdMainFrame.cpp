@@ -176,9 +176,14 @@ void CEdMainFrame::ShowAboutDialog()
     EdRunModalOverLightBox(this, dialog);
 }
 
-bool CEdMainFrame::CheckForUpdates()
+void CEdMainFrame::CheckForUpdates(std::function<void()> then)
 {
-    return m_updates.CheckForUpdates(m_link.GetFirmwareVersion());
+    if (m_updates.IsChecking())
+        return;
+    m_updates.CheckForUpdates(m_link.GetFirmwareVersion(), [then = std::move(then)](bool) {
+        if (then)
+            then();
+    });
 }
 
 void CEdMainFrame::SelectPreviousCurve()

@@ -64,7 +64,7 @@ public:
     // Modal About dialog (with the update results); the dialog comes with the update check.
     void ShowAboutDialog() override;
     // The three update checks, their results kept for the About dialog.
-    bool CheckForUpdates() override;
+    void CheckForUpdates(std::function<void()> then) override;
     CEdUpdateState& UpdateState() override { return m_updates; }
     CEdMemoryBackupMenu* MemoryBackupMenu() override { return &m_memoryMenu; }
     void ExecuteCommand(int command) override;

@@ -164,9 +164,10 @@ bool CTovinApp::InitInstance()
             exit(m_synchronised && m_screenshotWritten ? 0 : 1);
         // The start-up check the user asked for (Setting/CheckUpdate): its results in the dialog.
         else if (m_frame->GetCheckUpdate()) {
-            m_frame->CheckForUpdates();
-            m_frame->ShowAboutDialog();
-            m_frame->UpdateState().SetStartupCheckShown(true);
+            m_frame->CheckForUpdates([this] {
+                m_frame->ShowAboutDialog();
+                m_frame->UpdateState().SetStartupCheckShown(true);
+            });
         }
     });
     return true;

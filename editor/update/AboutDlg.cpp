@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -98,6 +99,8 @@ CAboutDlg::~CAboutDlg()
 void CAboutDlg::done(int result)
 {
     m_checkTimer.stop();
+    // A download still running is given up with its partial file.
+    delete m_download;
     // Closing in any state ends the update: the sequencer must not go on playing from a manager
     // that is about to be destroyed.
     EndFirmwareUpdate();
@@ -256,58 +259,75 @@ void CAboutDlg::OnUpdateButton(int id)
     repaint();
     if (CEdImgButton* button = Button(id))
         button->hide();
-    bool started = false;
+    m_starting = true;
+    const QPointer<CAboutDlg> self(this);
+    auto report = [self, id](bool started) {
+        if (self)
+            self->OnUpdateStarted(id, started);
+    };
     switch (id) {
     case kEditorButtonId:
         m_elapsed = -100;
-        started = StartSoftwareUpdate();
+        StartSoftwareUpdate(report);
         break;
     case kFirmwareButtonId:
-        started = StartFirmwareUpdate();
+        StartFirmwareUpdate(report);
         break;
     case kDriverButtonId:
-        started = StartDriverUpdate();
+        StartDriverUpdate(report);
         break;
     default:
         break;
     }
+}
+
+void CAboutDlg::OnUpdateStarted(int id, bool started)
+{
     // An update that never started (no download, no ready instrument, a file that does not load)
     // says so and may be tried again, instead of showing "Installing" with nothing running.
-    if (!started) {
-        *status = m_texts[Failed];
-        if (CEdImgButton* button = Button(id))
-            button->show();
-        update();
+    m_starting = false;
+    if (started)
+        return;
+    QString* status = id == kEditorButtonId     ? &m_editorStatus
+                      : id == kFirmwareButtonId ? &m_firmwareStatus
+                                                : &m_driverStatus;
+    *status = m_texts[Failed];
+    if (CEdImgButton* button = Button(id))
+        button->show();
+    update();
+}
+
+void CAboutDlg::StartSoftwareUpdate(StartDone done)
+{
+    m_download = EdStartUpdate(m_host.UpdateState().GetSoftwareUpdateUrl(), this, std::move(done), m_downloadLimits);
+}
+
+void CAboutDlg::StartDriverUpdate(StartDone done)
+{
+    m_download = EdStartUpdate(m_host.UpdateState().GetDriverUpdateUrl(), this, std::move(done), m_downloadLimits);
+}
+
+void CAboutDlg::StartFirmwareUpdate(StartDone done)
+{
+    const QString url = m_firmware ? m_host.UpdateState().GetFirmwareUpdateUrl() : QString();
+    if (url.isEmpty()) {
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(false); });
+        return;
     }
-}
-
-bool CAboutDlg::StartSoftwareUpdate()
-{
-    return EdStartUpdate(m_host.UpdateState().GetSoftwareUpdateUrl(), m_downloadLimits);
-}
-
-bool CAboutDlg::StartDriverUpdate()
-{
-    return EdStartUpdate(m_host.UpdateState().GetDriverUpdateUrl(), m_downloadLimits);
-}
-
-bool CAboutDlg::StartFirmwareUpdate()
-{
-    if (!m_firmware)
-        return false;
-    const QString url = m_host.UpdateState().GetFirmwareUpdateUrl();
-    if (url.isEmpty())
-        return false;
-    QString path;
-    // The dialog may have closed while the download ran.
-    if (!EdDownloadFile(url, path, m_downloadLimits) || !m_firmware)
-        return false;
-    // The instrument must be ready, the file must load; then it plays.
-    if (!m_firmware->Start(path))
-        return false;
-    m_firmwareButton->hide();
-    StartProgressTimer();
-    return true;
+    m_download = EdDownloadFile(
+        url, this,
+        [this, done = std::move(done)](const QString& path) {
+            // The instrument must be ready, the file must load; then it plays. The update may
+            // have ended with the dialog's close while the download ran.
+            if (path.isEmpty() || !m_firmware || !m_firmware->Start(path)) {
+                done(false);
+                return;
+            }
+            m_firmwareButton->hide();
+            StartProgressTimer();
+            done(true);
+        },
+        m_downloadLimits);
 }
 
 void CAboutDlg::StartProgressTimer()
@@ -412,17 +432,32 @@ void CAboutDlg::OnCheckTimer()
     // The check waits on the network: no tick may start it a second time meanwhile.
     m_checkTimer.stop();
     CEdUpdateState& updates = m_host.UpdateState();
-    if (!updates.IsSoftwareCheckDone() && !m_editorVersion.isEmpty()) {
-        updates.CheckSoftwareUpdate();
+    if (updates.IsSoftwareCheckDone() || m_editorVersion.isEmpty()) {
+        update();
+        return;
+    }
+    m_checking = true;
+    const QPointer<CAboutDlg> self(this);
+    updates.CheckSoftwareUpdate([self, &updates](bool) {
+        // Done for the program's run even when the dialog closed meanwhile.
         updates.SetSoftwareCheckDone(true);
-        m_lastStep = m_elapsed;
-        if (m_editorStatus != m_texts[Installing])
-            m_editorStatus.clear();
-        if (updates.IsSoftwareUpdateAvailable() &&
-            CompareVersion(m_editorVersion, updates.GetLatestSoftwareVersion()) != 0 && !IsAnyUpdateStarted()) {
-            m_editorStatus = m_texts[UpdateAvailable];
-            m_editorButton->show();
-        }
+        if (self)
+            self->OnSoftwareChecked();
+    });
+    update();
+}
+
+void CAboutDlg::OnSoftwareChecked()
+{
+    m_checking = false;
+    const CEdUpdateState& updates = m_host.UpdateState();
+    m_lastStep = m_elapsed;
+    if (m_editorStatus != m_texts[Installing])
+        m_editorStatus.clear();
+    if (updates.IsSoftwareUpdateAvailable() &&
+        CompareVersion(m_editorVersion, updates.GetLatestSoftwareVersion()) != 0 && !IsAnyUpdateStarted()) {
+        m_editorStatus = m_texts[UpdateAvailable];
+        m_editorButton->show();
     }
     update();
 }

@@ -5,8 +5,10 @@
 
 #include <QBasicTimer>
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CEdFirmwareUpdate;
@@ -53,14 +55,19 @@ public:
     //! Eight texts in the order of Text; missing ones stay as they were.
     void SetTexts(const QStringList& texts);
 
-    //! Run by the update buttons; only one update runs in a dialog's life.
+    //! Reports whether an update started, from the event loop once its download ended.
+    using StartDone = std::function<void(bool started)>;
+    //! Run by the update buttons; only one update runs in a dialog's life. The row says
+    //! "Installing" while the download runs.
     virtual void OnUpdateButton(int id);
-    virtual bool StartSoftwareUpdate();
-    virtual bool StartDriverUpdate();
+    virtual void StartSoftwareUpdate(StartDone done);
+    virtual void StartDriverUpdate(StartDone done);
     //! Downloads the firmware file into the update folder and plays it to the instrument once it
-    //! is ready; true when the playback started. Otherwise nothing was played, and the button's
-    //! row says "Failed" and offers its button again.
-    virtual bool StartFirmwareUpdate();
+    //! is ready; started when the playback started. Otherwise nothing was played, and the
+    //! button's row says "Failed" and offers its button again.
+    virtual void StartFirmwareUpdate(StartDone done);
+    //! An update's start or the staged check has not reported yet.
+    bool IsWaiting() const { return m_starting || m_checking; }
     virtual void StartProgressTimer();
     virtual void StopProgressTimer();
     //! One tick of the firmware progress (timer 1026), public so that tests step it by hand.
@@ -111,6 +118,8 @@ private:
     // Stops a playback of the firmware and lets its event manager go.
     void EndFirmwareUpdate();
     bool IsAnyUpdateStarted() const;
+    void OnUpdateStarted(int id, bool started);
+    void OnSoftwareChecked();
 
     IEdAboutHost& m_host;
     QStringList m_texts;
@@ -121,6 +130,10 @@ private:
     QString m_editorVersion;
     QString m_driverVersion;
     QBasicTimer m_checkTimer;
+    // The running download, a child of the dialog; closing the dialog gives it up.
+    QPointer<CEdHttpGet> m_download;
+    bool m_starting = false;
+    bool m_checking = false;
     QBasicTimer m_progressTimer;
     std::unique_ptr<CEdFirmwareUpdate> m_firmware;
     CEdImg m_progressFill;

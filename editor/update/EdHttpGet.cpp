@@ -2,7 +2,6 @@
 
 #include "EdCheckedSave.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -10,7 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <functional>
+#include <utility>
 
 namespace {
 
@@ -20,83 +19,6 @@ bool IsWebAddress(const QUrl& url)
 {
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
            !url.host().isEmpty();
-}
-
-// One GET on the calling thread's event loop. The wait runs a local loop that keeps painting and
-// timers going but leaves the user's input for later, so nothing starts a second operation
-// meanwhile. `sink` takes the body piece by piece, only from an answer with status 200; false
-// from it gives the transfer up. True when the whole announced body arrived.
-bool Perform(const QString& url, const EdHttpLimits& limits, const std::function<bool(const QByteArray&)>& sink,
-             long& status)
-{
-    status = 0;
-    const QUrl address(url);
-    if (!IsWebAddress(address))
-        return false;
-
-    QNetworkAccessManager manager;
-    // The loopback address is never sent through a proxy.
-    if (address.host() == QLatin1String("127.0.0.1"))
-        manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(address);
-    // Redirects only between web addresses, never from https back to http, three at most.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    // Always a fresh answer, never a cached one.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    request.setTransferTimeout(limits.stallTimeoutMs);
-
-    QNetworkReply* reply = manager.get(request);
-    bool refused = false;
-    bool answered = false;
-    qint64 received = 0;
-    const auto refuse = [&] {
-        refused = true;
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        answered = true;
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.maxBytes)
-            refuse();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        answered = true;
-        // An error page is never taken for the file.
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray piece = reply->readAll();
-        if (refused || code != 200 || received + piece.size() > limits.maxBytes || !sink(piece)) {
-            refuse();
-            return;
-        }
-        received += piece.size();
-    });
-    QTimer connectLimit;
-    connectLimit.setSingleShot(true);
-    QObject::connect(&connectLimit, &QTimer::timeout, reply, [&] {
-        if (!answered)
-            refuse();
-    });
-    connectLimit.start(limits.connectTimeoutMs);
-    QTimer totalLimit;
-    totalLimit.setSingleShot(true);
-    QObject::connect(&totalLimit, &QTimer::timeout, reply, refuse);
-    if (limits.totalTimeoutMs > 0)
-        totalLimit.start(limits.totalTimeoutMs);
-
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool whole = reply->error() == QNetworkReply::NoError && !refused && status == 200 &&
-                       (!announced.isValid() || announced.toLongLong() == received);
-    delete reply;
-    return whole;
 }
 
 } // namespace
@@ -111,31 +33,142 @@ EdHttpLimits EdDownloadLimits()
     return {30000, 30000, 0, qint64(1) << 30};
 }
 
-EdHttpResult EdHttpGetBytes(const QString& url, const EdHttpLimits& limits)
+CEdHttpGet::CEdHttpGet(QObject* parent) : QObject(parent) {}
+
+CEdHttpGet::~CEdHttpGet()
 {
-    EdHttpResult result;
-    result.ok = Perform(
-        url, limits,
-        [&result](const QByteArray& piece) {
-            result.body.append(piece);
-            return true;
-        },
-        result.status);
-    if (!result.ok)
-        result.body.clear();
-    return result;
+    // Given up: the reply's last signals must not reach a half-destroyed object.
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply;
+    }
 }
 
-bool EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits& limits)
+void CEdHttpGet::Start(const QString& url, const EdHttpLimits& limits, Sink sink)
 {
-    CEdCheckedSave file(target);
-    if (!file.Open())
-        return false;
-    long status = 0;
-    if (!Perform(
-            url, limits, [&file](const QByteArray& piece) { return file.Write(piece); }, status)) {
-        file.Cancel();
-        return false;
+    m_sink = std::move(sink);
+    m_maxBytes = limits.maxBytes;
+    m_received = 0;
+    m_refused = false;
+    m_answered = false;
+    m_running = true;
+    const QUrl address(url);
+    if (!IsWebAddress(address)) {
+        QTimer::singleShot(0, this, [this] {
+            m_running = false;
+            emit finished(false, 0);
+        });
+        return;
     }
-    return file.Commit();
+
+    m_manager = std::make_unique<QNetworkAccessManager>();
+    // The loopback address is never sent through a proxy.
+    if (address.host() == QLatin1String("127.0.0.1"))
+        m_manager->setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(address);
+    // Redirects only between web addresses, never from https back to http, three at most.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // Always a fresh answer, never a cached one.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Pragma", "no-cache");
+    request.setTransferTimeout(limits.stallTimeoutMs);
+
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        m_answered = true;
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_maxBytes)
+            Refuse();
+    });
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        m_answered = true;
+        // An error page is never taken for the file.
+        const int code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray piece = m_reply->readAll();
+        if (m_refused || code != 200 || m_received + piece.size() > m_maxBytes || !m_sink(piece)) {
+            Refuse();
+            return;
+        }
+        m_received += piece.size();
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &CEdHttpGet::End);
+
+    auto* connectLimit = new QTimer(this);
+    connectLimit->setSingleShot(true);
+    connect(connectLimit, &QTimer::timeout, this, [this] {
+        if (!m_answered)
+            Refuse();
+    });
+    connectLimit->start(limits.connectTimeoutMs);
+    if (limits.totalTimeoutMs > 0)
+        QTimer::singleShot(limits.totalTimeoutMs, this, &CEdHttpGet::Refuse);
+}
+
+void CEdHttpGet::Refuse()
+{
+    if (!m_reply || m_refused)
+        return;
+    m_refused = true;
+    m_reply->abort();
+}
+
+void CEdHttpGet::End()
+{
+    if (!m_reply)
+        return;
+    const long status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool whole = m_reply->error() == QNetworkReply::NoError && !m_refused && status == 200 &&
+                       (!announced.isValid() || announced.toLongLong() == m_received);
+    m_reply->disconnect(this);
+    // Deleted from the event loop: this runs inside the reply's own signal.
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    m_running = false;
+    emit finished(whole, status);
+}
+
+CEdHttpGet* EdHttpGetBytes(const QString& url, const EdHttpLimits& limits, QObject* context,
+                           std::function<void(const EdHttpResult&)> done)
+{
+    auto* get = new CEdHttpGet(context);
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(get, &CEdHttpGet::finished, get, [get, body, done = std::move(done)](bool whole, long status) {
+        EdHttpResult result;
+        result.ok = whole;
+        result.status = status;
+        if (whole)
+            result.body = std::move(*body);
+        get->deleteLater();
+        done(result);
+    });
+    get->Start(url, limits, [body](const QByteArray& piece) {
+        body->append(piece);
+        return true;
+    });
+    return get;
+}
+
+CEdHttpGet* EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits& limits, QObject* context,
+                          std::function<void(bool saved)> done)
+{
+    auto* get = new CEdHttpGet(context);
+    // Held by the sink and the report: a transfer given up drops the temporary file with them.
+    auto file = std::make_shared<CEdCheckedSave>(target);
+    const bool opened = file->Open();
+    QObject::connect(get, &CEdHttpGet::finished, get, [get, file, opened, done = std::move(done)](bool whole, long) {
+        bool saved = false;
+        if (opened && whole)
+            saved = file->Commit();
+        else
+            file->Cancel();
+        get->deleteLater();
+        done(saved);
+    });
+    // A file that cannot be written is not fetched at all.
+    get->Start(opened ? url : QString(), limits, [file](const QByteArray& piece) { return file->Write(piece); });
+    return get;
 }

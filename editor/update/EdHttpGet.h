@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
-// Plain HTTP GET requests (Qt Network) with bounded time and size. The call returns when the
-// transfer ended; meanwhile a local event loop keeps the windows painting and the timers running
-// and leaves the user's input until it is over. Only an answer with status 200 whose whole body
-// arrived counts as success. Redirects go only to other http or https addresses, three at most.
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Plain HTTP GET requests (Qt Network) with bounded time and size, on the calling thread's event
+// loop: the calls return at once and report through a callback when the transfer ended, so the
+// windows keep painting and taking input meanwhile. Only an answer with status 200 whose whole
+// body arrived counts as success. Redirects go only to other http or https addresses, three at
+// most.
 
 struct EdHttpLimits
 {
@@ -30,9 +38,49 @@ struct EdHttpResult
     QByteArray body;
 };
 
-EdHttpResult EdHttpGetBytes(const QString& url, const EdHttpLimits& limits);
+//! One transfer. `finished` is emitted once, from the event loop (never from inside Start), also
+//! for an address that is not a web address. Destroying the object gives the transfer up without
+//! a report.
+class CEdHttpGet : public QObject
+{
+    Q_OBJECT
+
+public:
+    //! Takes the body piece by piece, only from an answer with status 200; false gives it up.
+    using Sink = std::function<bool(const QByteArray&)>;
+
+    explicit CEdHttpGet(QObject* parent = nullptr);
+    ~CEdHttpGet() override;
+
+    void Start(const QString& url, const EdHttpLimits& limits, Sink sink);
+    bool IsRunning() const { return m_running; }
+
+signals:
+    //! whole: the whole announced body arrived with status 200.
+    void finished(bool whole, long status);
+
+private:
+    void Refuse();
+    void End();
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QNetworkReply* m_reply = nullptr;
+    Sink m_sink;
+    qint64 m_maxBytes = 0;
+    qint64 m_received = 0;
+    bool m_running = false;
+    bool m_refused = false;
+    bool m_answered = false;
+};
+
+//! The body into memory. `done` runs from the event loop unless `context` is destroyed first,
+//! which gives the transfer up. The transfer is a child of context; the pointer lets a caller
+//! give it up earlier by deleting it.
+CEdHttpGet* EdHttpGetBytes(const QString& url, const EdHttpLimits& limits, QObject* context,
+                           std::function<void(const EdHttpResult&)> done);
 
 //! Saves the body to target through a temporary file beside it, which replaces target only when
-//! the whole body arrived; on any failure neither target nor a partial file is left (an
-//! existing target is kept).
-bool EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits& limits);
+//! the whole body arrived; on any failure, or when the transfer is given up, neither target nor
+//! a partial file is left (an existing target is kept). Otherwise as EdHttpGetBytes.
+CEdHttpGet* EdHttpGetFile(const QString& url, const QString& target, const EdHttpLimits& limits, QObject* context,
+                          std::function<void(bool saved)> done);

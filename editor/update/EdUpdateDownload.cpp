@@ -4,6 +4,7 @@
 #include "EdUpdateInfo.h"
 
 #include <QDesktopServices>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -30,28 +31,38 @@ EdDesktopOpener EdSetDesktopOpener(EdDesktopOpener opener)
     return std::exchange(Opener(), std::move(opener));
 }
 
-bool EdDownloadFile(const QString& url, QString& path, const EdHttpLimits& limits)
+CEdHttpGet* EdDownloadFile(const QString& url, QObject* context, std::function<void(const QString& path)> done,
+                           const EdHttpLimits& limits)
 {
     // The name comes from the network: only a plain file name may become a path.
     const QString name = EdUrlFileName(url);
     const QString folder = EdGetUpdateFolder();
-    if (name.isEmpty() || folder.isEmpty())
-        return false;
+    if (name.isEmpty() || folder.isEmpty()) {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(QString()); });
+        return nullptr;
+    }
     const QString target = EdJoinPath(folder, name);
-    const bool saved = EdHttpGetFile(url, target, limits);
-    if (saved)
-        path = target;
-    return saved;
+    return EdHttpGetFile(url, target, limits, context,
+                         [target, done = std::move(done)](bool saved) { done(saved ? target : QString()); });
 }
 
-bool EdStartUpdate(const QString& url, const EdHttpLimits& limits)
+CEdHttpGet* EdStartUpdate(const QString& url, QObject* context, std::function<void(bool started)> done,
+                          const EdHttpLimits& limits)
 {
-    if (url.isEmpty())
-        return false;
-    QString path;
-    if (!EdDownloadFile(url, path, limits))
-        return false;
-    if (!EdOpenWithDesktop(path))
-        EdOpenWithDesktop(EdGetUpdateFolder());
-    return true;
+    if (url.isEmpty()) {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
+        return nullptr;
+    }
+    return EdDownloadFile(
+        url, context,
+        [done = std::move(done)](const QString& path) {
+            if (path.isEmpty()) {
+                done(false);
+                return;
+            }
+            if (!EdOpenWithDesktop(path))
+                EdOpenWithDesktop(EdGetUpdateFolder());
+            done(true);
+        },
+        limits);
 }

@@ -4,99 +4,130 @@
 #include "EdVersion.h"
 #include "EdVersionProvider.h"
 
+#include <QTimer>
+
 #include <utility>
 
 CEdUpdateState::CEdUpdateState(const IEdVersionProvider& versions, EdUpdateServers servers)
     : m_versions(versions), m_servers(std::move(servers)), m_infoLimits(EdInfoFileLimits())
 {}
 
-bool CEdUpdateState::CheckForUpdates(const QString& currentFirmware)
+namespace {
+
+// Reports from the event loop even when nothing had to be fetched, so callers meet one order.
+void Later(QObject* context, std::function<void()> report)
 {
-    const bool firmware = CheckFirmwareUpdate(currentFirmware);
-    const bool software = CheckSoftwareUpdate();
-    const bool driver = CheckDriverUpdate();
-    return firmware || software || driver;
+    QTimer::singleShot(0, context, std::move(report));
 }
 
-bool CEdUpdateState::DownloadUpdateInfo(int kind, QString& version, QString& url)
+} // namespace
+
+void CEdUpdateState::CheckForUpdates(const QString& currentFirmware, CheckDone done)
 {
-    if (m_servers.download.isEmpty())
-        return false;
+    // One after the other: a driver update found clears a firmware update found before it.
+    ++m_pending;
+    CheckFirmwareUpdate(currentFirmware, [this, done = std::move(done)](bool firmware) mutable {
+        CheckSoftwareUpdate([this, firmware, done = std::move(done)](bool software) mutable {
+            CheckDriverUpdate([this, firmware, software, done = std::move(done)](bool driver) {
+                --m_pending;
+                done(firmware || software || driver);
+            });
+        });
+    });
+}
+
+void CEdUpdateState::DownloadUpdateInfo(int kind, InfoDone done)
+{
+    if (m_servers.download.isEmpty()) {
+        Later(&m_transfers, [done = std::move(done)] { done(false, QString(), QString()); });
+        return;
+    }
     const QString infoUrl =
         m_servers.download + QLatin1String(kEdUpdateInfoPath) + EdUpdateInfoFileName(kind, m_versions.IsNewOS());
-    const EdHttpResult answer = EdHttpGetBytes(infoUrl, m_infoLimits);
-    if (!answer.ok)
-        return false;
-    const QString latest = EdParseUpdateInfo(answer.body);
-    const QString fileUrl =
-        EdUpdateFileUrl(kind, latest, m_servers.download, m_servers.driver, m_versions.Is64BitSystem());
-    if (latest.isEmpty() || fileUrl.isEmpty())
-        return false;
-    version = latest;
-    url = fileUrl;
-    return true;
+    ++m_pending;
+    EdHttpGetBytes(
+        infoUrl, m_infoLimits, &m_transfers, [this, kind, done = std::move(done)](const EdHttpResult& answer) {
+            --m_pending;
+            const QString latest = answer.ok ? EdParseUpdateInfo(answer.body) : QString();
+            const QString fileUrl =
+                EdUpdateFileUrl(kind, latest, m_servers.download, m_servers.driver, m_versions.Is64BitSystem());
+            if (latest.isEmpty() || fileUrl.isEmpty())
+                done(false, QString(), QString());
+            else
+                done(true, latest, fileUrl);
+        });
 }
 
-bool CEdUpdateState::CheckFirmwareUpdate(const QString& currentFirmware)
+void CEdUpdateState::CheckFirmwareUpdate(const QString& currentFirmware, CheckDone done)
 {
-    if (currentFirmware.isEmpty())
-        return false;
-    QString latest;
-    QString url;
-    DownloadUpdateInfo(kEdFirmwareUpdate, latest, url);
-    m_latestFirmware = latest;
-    if (CompareVersion(latest, currentFirmware) != -1)
-        return false;
-    m_firmwareAvailable = true;
-    // An instrument older than 1.04 must pass through 1.04 first.
-    if (CompareVersion(QStringLiteral("1.04"), currentFirmware) == -1)
-        m_firmwareUrl = m_servers.download + QLatin1String(kEdDownloadsPath) + QStringLiteral("Qjx1Upd104.mid");
-    else
-        m_firmwareUrl = url;
-    return true;
+    if (currentFirmware.isEmpty()) {
+        Later(&m_transfers, [done = std::move(done)] { done(false); });
+        return;
+    }
+    DownloadUpdateInfo(kEdFirmwareUpdate, [this, currentFirmware, done = std::move(done)](bool, const QString& latest,
+                                                                                          const QString& url) {
+        m_latestFirmware = latest;
+        if (CompareVersion(latest, currentFirmware) != -1) {
+            done(false);
+            return;
+        }
+        m_firmwareAvailable = true;
+        // An instrument older than 1.04 must pass through 1.04 first.
+        if (CompareVersion(QStringLiteral("1.04"), currentFirmware) == -1)
+            m_firmwareUrl = m_servers.download + QLatin1String(kEdDownloadsPath) + QStringLiteral("Qjx1Upd104.mid");
+        else
+            m_firmwareUrl = url;
+        done(true);
+    });
 }
 
-bool CEdUpdateState::CheckSoftwareUpdate()
+void CEdUpdateState::CheckSoftwareUpdate(CheckDone done)
 {
     const QString current = m_versions.GetProgramVersion();
-    if (current.isEmpty())
-        return false;
-    QString latest;
-    QString url;
-    DownloadUpdateInfo(kEdSoftwareUpdate, latest, url);
-    m_latestSoftware = latest;
-    if (CompareVersion(current, latest) != 1)
-        return false;
-    m_softwareAvailable = true;
-    if (IsNextMinorVersion(current, latest)) {
-        m_softwareUrl = url;
-    } else {
-        // Further than one step: the full package of the installer's region.
-        const QString name = EdUrlFileName(url);
-        const qsizetype underscore = name.indexOf(QLatin1Char('_'));
-        const QString region = underscore < 0 ? QStringLiteral("DE") : name.mid(underscore + 1, 2);
-        m_softwareUrl = m_servers.download + QLatin1String(kEdDownloadsPath) + QStringLiteral("QjxEditor_") + region +
-                        QStringLiteral(".zip");
+    if (current.isEmpty()) {
+        Later(&m_transfers, [done = std::move(done)] { done(false); });
+        return;
     }
-    return true;
+    DownloadUpdateInfo(
+        kEdSoftwareUpdate, [this, current, done = std::move(done)](bool, const QString& latest, const QString& url) {
+            m_latestSoftware = latest;
+            if (CompareVersion(current, latest) != 1) {
+                done(false);
+                return;
+            }
+            m_softwareAvailable = true;
+            if (IsNextMinorVersion(current, latest)) {
+                m_softwareUrl = url;
+            } else {
+                // Further than one step: the full package of the installer's region.
+                const QString name = EdUrlFileName(url);
+                const qsizetype underscore = name.indexOf(QLatin1Char('_'));
+                const QString region = underscore < 0 ? QStringLiteral("DE") : name.mid(underscore + 1, 2);
+                m_softwareUrl = m_servers.download + QLatin1String(kEdDownloadsPath) + QStringLiteral("QjxEditor_") +
+                                region + QStringLiteral(".zip");
+            }
+            done(true);
+        });
 }
 
-bool CEdUpdateState::CheckDriverUpdate()
+void CEdUpdateState::CheckDriverUpdate(CheckDone done)
 {
     // Where the maker's packages do not apply, there is nothing to offer and nothing to ask.
-    if (!m_versions.HasDriverPackages())
-        return false;
+    if (!m_versions.HasDriverPackages()) {
+        Later(&m_transfers, [done = std::move(done)] { done(false); });
+        return;
+    }
     const QString current = m_versions.GetDriverVersion();
-    QString latest;
-    QString url;
-    DownloadUpdateInfo(kEdDriverUpdate, latest, url);
-    m_latestDriver = latest;
-    if (!current.isEmpty() && !m_versions.IsNewOS())
-        return false;
-    if (CompareVersion(current, latest) != 1)
-        return false;
-    m_driverAvailable = true;
-    m_driverUrl = url;
-    m_firmwareAvailable = false;
-    return true;
+    DownloadUpdateInfo(kEdDriverUpdate,
+                       [this, current, done = std::move(done)](bool, const QString& latest, const QString& url) {
+                           m_latestDriver = latest;
+                           if ((!current.isEmpty() && !m_versions.IsNewOS()) || CompareVersion(current, latest) != 1) {
+                               done(false);
+                               return;
+                           }
+                           m_driverAvailable = true;
+                           m_driverUrl = url;
+                           m_firmwareAvailable = false;
+                           done(true);
+                       });
 }

@@ -3,11 +3,15 @@
 #include "EdHttpGet.h"
 #include "EdUpdateServers.h"
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 class IEdVersionProvider;
 
-// The update checks and their results, which live as long as the main frame. A check sets its
+// The update checks and their results, which live as long as the main frame. Checks run on the
+// event loop and report through a callback. A check sets its
 // flag and URL only when it finds an update and never clears them, except that a driver update
 // found clears a firmware update (the driver package brings its own firmware).
 class CEdUpdateState
@@ -15,14 +19,22 @@ class CEdUpdateState
 public:
     CEdUpdateState(const IEdVersionProvider& versions, EdUpdateServers servers);
 
-    //! Runs all three checks; true when any found an update. currentFirmware is the instrument's
-    //! "%d.%02d" version, empty while no instrument has identified itself.
-    virtual bool CheckForUpdates(const QString& currentFirmware);
-    virtual bool CheckFirmwareUpdate(const QString& currentFirmware);
-    virtual bool CheckSoftwareUpdate();
-    virtual bool CheckDriverUpdate();
-    //! Fetches and reads the information file of kind; on success fills version and url.
-    virtual bool DownloadUpdateInfo(int kind, QString& version, QString& url);
+    //! Reports of a check, always from the event loop: found is true when it found an update.
+    using CheckDone = std::function<void(bool found)>;
+    //! ok false: no readable information file; else its version and the file's URL.
+    using InfoDone = std::function<void(bool ok, const QString& version, const QString& url)>;
+
+    //! Runs all three checks one after the other; found when any found an update.
+    //! currentFirmware is the instrument's "%d.%02d" version, empty while no instrument has
+    //! identified itself.
+    virtual void CheckForUpdates(const QString& currentFirmware, CheckDone done);
+    virtual void CheckFirmwareUpdate(const QString& currentFirmware, CheckDone done);
+    virtual void CheckSoftwareUpdate(CheckDone done);
+    virtual void CheckDriverUpdate(CheckDone done);
+    //! Fetches and reads the information file of kind.
+    virtual void DownloadUpdateInfo(int kind, InfoDone done);
+    //! A check is waiting for the network.
+    bool IsChecking() const { return m_pending > 0; }
 
     bool IsFirmwareUpdateAvailable() const { return m_firmwareAvailable; }
     void SetFirmwareUpdateAvailable(bool available) { m_firmwareAvailable = available; }
@@ -60,6 +72,9 @@ private:
     const IEdVersionProvider& m_versions;
     EdUpdateServers m_servers;
     EdHttpLimits m_infoLimits;
+    // Owns the transfers and the queued reports: the state's end gives them up unreported.
+    QObject m_transfers;
+    int m_pending = 0;
 
     bool m_firmwareAvailable = false;
     QString m_firmwareUrl;

@@ -458,13 +458,22 @@ TEST_F(MainFrame, InformationButtonAndCtrlIOpenTheAboutDialogWithTheInstrumentsV
     });
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    // The dialog comes once the checks ended.
     QTest::keyClick(frame->windowHandle(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(aboutRuns, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aboutRuns == 1; }, 5000));
     frame->GetFooterWnd()->InformationButton()->click();
-    EXPECT_EQ(aboutRuns, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aboutRuns == 2; }, 5000));
     // No update server is configured here: the checks ask nobody and offer nothing.
     EXPECT_FALSE(frame->UpdateState().IsSoftwareUpdateAvailable());
     EXPECT_FALSE(frame->IsFirmwareUpdateAvailable());
+
+    // A second request while the checks run adds nothing: their end comes first.
+    int thens = 0;
+    frame->CheckForUpdates([&] { ++thens; });
+    frame->CheckForUpdates([&] { ++thens; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thens == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(thens, 1);
 }
 
 } // namespace

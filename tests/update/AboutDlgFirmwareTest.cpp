@@ -4,6 +4,7 @@
 // in-process ports, whose answers reach the dialog through the device link. The dialog's progress
 // is ticked by hand; only the playback runs in real time.
 #include "AboutDlg.h"
+#include "AwaitUpdate.h"
 #include "EdAboutHost.h"
 #include "EdAppFolders.h"
 #include "EdDeviceLink.h"
@@ -148,7 +149,7 @@ protected:
         m_host = std::make_unique<LinkAboutHost>(*m_link, Servers());
         m_host->state.SetInfoLimits(ShortLimits());
         m_host->state.SetUpdateCheckDone(true);
-        ASSERT_TRUE(m_host->state.CheckFirmwareUpdate(QStringLiteral("1.04")));
+        ASSERT_TRUE(AwaitFirmwareCheck(m_host->state, QStringLiteral("1.04")));
         ASSERT_EQ(m_host->state.GetFirmwareUpdateUrl(), Address() + kServedPath);
         m_dialog = std::make_unique<CAboutDlg>(*m_host);
         m_dialog->SetDownloadLimits(ShortLimits());
@@ -160,7 +161,11 @@ protected:
         m_link.reset();
     }
 
-    void PressUpdate() { m_dialog->Button(CAboutDlg::kFirmwareButtonId)->click(); }
+    void PressUpdate()
+    {
+        m_dialog->Button(CAboutDlg::kFirmwareButtonId)->click();
+        AwaitIdle(*m_dialog);
+    }
 
     std::vector<Qjx1Bytes> FirmwareReceived()
     {
@@ -228,6 +233,7 @@ TEST_F(AboutDlgFirmware, TheServedFileReachesTheInstrumentWholeAndTheRowEndsUpTo
     const std::size_t requests = m_server->RequestedPaths().size();
     const QString editorRow = m_dialog->GetStatus(CAboutDlg::EditorRow);
     m_dialog->OnUpdateButton(CAboutDlg::kEditorButtonId);
+    AwaitIdle(*m_dialog);
     EXPECT_EQ(m_dialog->GetStatus(CAboutDlg::EditorRow), editorRow);
     EXPECT_EQ(m_server->RequestedPaths().size(), requests);
 
@@ -391,6 +397,7 @@ TEST_F(AboutDlgFirmware, AnUpdateThatCannotStartPlaysNothingAndSaysFailed)
         // Nothing runs, so it can be tried again: the same attempt, the same result.
         EXPECT_FALSE(m_dialog->Button(CAboutDlg::kFirmwareButtonId)->isHidden()) << c.name;
         m_dialog->OnUpdateButton(CAboutDlg::kFirmwareButtonId);
+        AwaitIdle(*m_dialog);
         EXPECT_EQ(m_host->readyChecks, 2 * c.readyChecks) << c.name;
         EXPECT_EQ(Status(), QStringLiteral("Failed")) << c.name;
         SendMarker();

@@ -1,4 +1,5 @@
 #include "AboutDlg.h"
+#include "AwaitUpdate.h"
 #include "EdAboutHost.h"
 #include "EdAppFolders.h"
 #include "EdImgButton.h"
@@ -110,7 +111,7 @@ TEST_F(ed_about_dlg_test, an_update_that_cannot_start_says_failed_and_blocks_not
     m_host->state.SetFirmwareUpdateAvailable(true);
     m_host->versions.driverVersion.clear();
     PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("1.7"));
-    m_host->state.CheckSoftwareUpdate();
+    AwaitSoftwareCheck(m_host->state);
     m_host->state.SetUpdateCheckDone(true);
     m_server->SetMode(CLoopbackHttpServer::Mode::NotFound);
 
@@ -118,16 +119,19 @@ TEST_F(ed_about_dlg_test, an_update_that_cannot_start_says_failed_and_blocks_not
     dialog.SetDownloadLimits(ShortLimits());
     const QString failed = QStringLiteral("Failed");
     QTest::mouseClick(dialog.Button(CAboutDlg::kFirmwareButtonId), Qt::LeftButton);
+    AwaitIdle(dialog);
     EXPECT_EQ(dialog.GetStatus(CAboutDlg::FirmwareRow), failed);
     EXPECT_FALSE(dialog.Button(CAboutDlg::kFirmwareButtonId)->isHidden());
     const int requestsBefore = m_server->RequestCount();
 
     // Nothing runs, so the editor's download may start; it fails the same way and can be retried.
     dialog.OnUpdateButton(CAboutDlg::kEditorButtonId);
+    AwaitIdle(dialog);
     EXPECT_EQ(m_server->RequestCount(), requestsBefore + 1);
     EXPECT_EQ(dialog.GetStatus(CAboutDlg::EditorRow), failed);
     EXPECT_FALSE(dialog.Button(CAboutDlg::kEditorButtonId)->isHidden());
     dialog.OnUpdateButton(CAboutDlg::kEditorButtonId);
+    AwaitIdle(dialog);
     EXPECT_EQ(m_server->RequestCount(), requestsBefore + 2);
     EXPECT_TRUE(QDir(EdGetUpdateFolder()).entryList(QDir::Files).isEmpty());
 }
@@ -142,9 +146,11 @@ TEST_F(ed_about_dlg_test, staged_check_runs_on_the_first_opening_only)
     // Armed after seven ticks, acting on the eighth.
     for (int tick = 0; tick < 7; ++tick)
         first.OnCheckTimer();
+    AwaitIdle(first);
     EXPECT_EQ(m_server->RequestCount(), 0);
     EXPECT_TRUE(first.IsCheckTimerRunning());
     first.OnCheckTimer();
+    AwaitIdle(first);
     EXPECT_FALSE(first.IsCheckTimerRunning());
     EXPECT_EQ(m_server->RequestCount(), 1);
     EXPECT_EQ(first.GetStatus(CAboutDlg::EditorRow), QStringLiteral("A new version is available"));
@@ -155,6 +161,7 @@ TEST_F(ed_about_dlg_test, staged_check_runs_on_the_first_opening_only)
     EXPECT_FALSE(second.IsCheckTimerRunning());
     for (int tick = 0; tick < 10; ++tick)
         second.OnCheckTimer();
+    AwaitIdle(second);
     EXPECT_EQ(m_server->RequestCount(), 1);
 }
 
@@ -165,8 +172,10 @@ TEST_F(ed_about_dlg_test, staged_check_arms_later_without_the_start_up_check)
     CAboutDlg dialog(*m_host);
     for (int tick = 0; tick < 9; ++tick)
         dialog.OnCheckTimer();
+    AwaitIdle(dialog);
     EXPECT_EQ(m_server->RequestCount(), 0);
     dialog.OnCheckTimer();
+    AwaitIdle(dialog);
     EXPECT_EQ(m_server->RequestCount(), 1);
     EXPECT_FALSE(dialog.IsCheckTimerRunning());
 }

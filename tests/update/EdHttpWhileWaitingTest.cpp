@@ -1,3 +1,4 @@
+#include "AwaitUpdate.h"
 #include "EdAppFolders.h"
 #include "EdUpdateDownload.h"
 #include "EdUpdateState.h"
@@ -5,8 +6,11 @@
 #include "UpdateServerFixture.h"
 
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -54,7 +58,7 @@ TEST_F(ed_http_while_waiting_test, silent_server_given_up_after_the_time_out_whi
     state.SetInfoLimits({300, 300, 300, 1 << 16});
 
     m_repaint.start();
-    EXPECT_FALSE(state.CheckSoftwareUpdate());
+    EXPECT_FALSE(AwaitSoftwareCheck(state));
     m_repaint.stop();
 
     EXPECT_EQ(m_server->RequestCount(), 1);
@@ -73,10 +77,32 @@ TEST_F(ed_http_while_waiting_test, stalled_download_given_up_and_no_file_left)
 
     m_repaint.start();
     QString path;
-    EXPECT_FALSE(
-        EdDownloadFile(Address() + QStringLiteral("/worldwide/downloads/um_x64_15.zip"), path, {300, 300, 0, 1 << 20}));
+    EXPECT_FALSE(AwaitDownloadFile(Address() + QStringLiteral("/worldwide/downloads/um_x64_15.zip"), path,
+                                   {300, 300, 0, 1 << 20}));
     m_repaint.stop();
     EXPECT_GE(m_window.paints, 2);
+    EXPECT_TRUE(QDir(EdGetUpdateFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EdSetDocumentsFolderOverride(QString());
+}
+
+// The dialog that started a download closes while the server is silent: the transfer ends with
+// it, reports nothing and leaves no partial file.
+TEST_F(ed_http_while_waiting_test, download_given_up_with_its_context_leaves_nothing_and_reports_nothing)
+{
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    EdSetDocumentsFolderOverride(documents.path());
+    PutFile(QStringLiteral("/worldwide/downloads/um_x64_15.zip"), QByteArray(2048, 'x'));
+    m_server->SetMode(CLoopbackHttpServer::Mode::Silent);
+
+    auto context = std::make_unique<QObject>();
+    bool reported = false;
+    EdDownloadFile(Address() + QStringLiteral("/worldwide/downloads/um_x64_15.zip"), context.get(),
+                   [&reported](const QString&) { reported = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->RequestCount() == 1; }, 5000));
+    context.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reported);
     EXPECT_TRUE(QDir(EdGetUpdateFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EdSetDocumentsFolderOverride(QString());
 }

@@ -1,4 +1,5 @@
 #include "EdUpdateDownload.h"
+#include "AwaitUpdate.h"
 #include "EdAppFolders.h"
 #include "FileSizeLimit.h"
 #include "UpdateServerFixture.h"
@@ -62,13 +63,13 @@ TEST_F(ed_update_download_test, whole_file_saved_byte_equal_and_overwritten_next
     const QByteArray first = Pattern(2048);
     PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), first);
     QString path;
-    ASSERT_TRUE(EdDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
+    ASSERT_TRUE(AwaitDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
     EXPECT_EQ(path, UpdateFolder() + QStringLiteral("/Qjx1Upd106.mid"));
     EXPECT_EQ(ReadAll(path), first);
 
     const QByteArray second = Pattern(5000).mid(3);
     PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), second);
-    ASSERT_TRUE(EdDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
+    ASSERT_TRUE(AwaitDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
     EXPECT_EQ(ReadAll(path), second);
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Qjx1Upd106.mid")});
 }
@@ -88,7 +89,7 @@ TEST_F(ed_update_download_test, failures_leave_no_file_and_report_failure)
         m_server->SetMode(c.mode);
         const int before = m_server->RequestCount();
         QString path = QStringLiteral("untouched");
-        EXPECT_FALSE(EdDownloadFile(Url(QString::fromLatin1(c.name)), path, ShortLimits())) << c.name;
+        EXPECT_FALSE(AwaitDownloadFile(Url(QString::fromLatin1(c.name)), path, ShortLimits())) << c.name;
         EXPECT_EQ(m_server->RequestCount(), before + 1);
         EXPECT_EQ(path, QStringLiteral("untouched"));
         EXPECT_TRUE(FolderEntries().isEmpty()) << FolderEntries().join(QLatin1Char(' ')).toStdString();
@@ -100,10 +101,10 @@ TEST_F(ed_update_download_test, cut_transfer_keeps_the_earlier_file)
     const QByteArray earlier = Pattern(2048);
     PutFile(QStringLiteral("/worldwide/downloads/QjxEditor_DE.zip"), earlier);
     QString path;
-    ASSERT_TRUE(EdDownloadFile(Url(QStringLiteral("QjxEditor_DE.zip")), path, ShortLimits()));
+    ASSERT_TRUE(AwaitDownloadFile(Url(QStringLiteral("QjxEditor_DE.zip")), path, ShortLimits()));
     PutFile(QStringLiteral("/worldwide/downloads/QjxEditor_DE.zip"), Pattern(4096).mid(1));
     m_server->SetMode(CLoopbackHttpServer::Mode::Cut);
-    EXPECT_FALSE(EdDownloadFile(Url(QStringLiteral("QjxEditor_DE.zip")), path, ShortLimits()));
+    EXPECT_FALSE(AwaitDownloadFile(Url(QStringLiteral("QjxEditor_DE.zip")), path, ShortLimits()));
     EXPECT_EQ(ReadAll(path), earlier);
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("QjxEditor_DE.zip")});
 }
@@ -114,12 +115,12 @@ TEST_F(ed_update_download_test, full_disk_fails_and_keeps_the_earlier_file)
     const QByteArray earlier = Pattern(2048);
     PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), earlier);
     QString path;
-    ASSERT_TRUE(EdDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
+    ASSERT_TRUE(AwaitDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits()));
     PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), Pattern(10240));
     bool saved = true;
     {
         ScopedFileSizeLimit full(8192);
-        saved = EdDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits());
+        saved = AwaitDownloadFile(Url(QStringLiteral("Qjx1Upd106.mid")), path, ShortLimits());
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path), earlier);
@@ -131,7 +132,7 @@ TEST_F(ed_update_download_test, hostile_file_names_are_refused_without_a_request
     for (const char* bad : {"/worldwide/downloads/", "/worldwide/downloads/..", "/worldwide/downloads/%2e%2e",
                             "/worldwide/downloads/..%2f..%2fx", "/worldwide/downloads/.profile"}) {
         QString path;
-        EXPECT_FALSE(EdDownloadFile(Address() + QString::fromLatin1(bad), path, ShortLimits())) << bad;
+        EXPECT_FALSE(AwaitDownloadFile(Address() + QString::fromLatin1(bad), path, ShortLimits())) << bad;
     }
     EXPECT_EQ(m_server->RequestCount(), 0);
     EXPECT_TRUE(FolderEntries().isEmpty());
@@ -141,21 +142,21 @@ TEST_F(ed_update_download_test, hostile_file_names_are_refused_without_a_request
 TEST_F(ed_update_download_test, started_update_opens_the_file_or_else_the_folder)
 {
     PutFile(QStringLiteral("/worldwide/downloads/QjxEditorUpd17_DE.exe"), Pattern(100));
-    EXPECT_FALSE(EdStartUpdate(QString(), ShortLimits()));
+    EXPECT_FALSE(AwaitStartUpdate(QString(), ShortLimits()));
     EXPECT_TRUE(m_opened.empty());
 
-    ASSERT_TRUE(EdStartUpdate(Url(QStringLiteral("QjxEditorUpd17_DE.exe")), ShortLimits()));
+    ASSERT_TRUE(AwaitStartUpdate(Url(QStringLiteral("QjxEditorUpd17_DE.exe")), ShortLimits()));
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], UpdateFolder() + QStringLiteral("/QjxEditorUpd17_DE.exe"));
 
     m_opened.clear();
     m_openSucceeds = false;
-    ASSERT_TRUE(EdStartUpdate(Url(QStringLiteral("QjxEditorUpd17_DE.exe")), ShortLimits()));
+    ASSERT_TRUE(AwaitStartUpdate(Url(QStringLiteral("QjxEditorUpd17_DE.exe")), ShortLimits()));
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_EQ(m_opened[1], UpdateFolder());
 
     m_opened.clear();
     m_server->SetMode(CLoopbackHttpServer::Mode::NotFound);
-    EXPECT_FALSE(EdStartUpdate(Url(QStringLiteral("QjxEditorUpd17_DE.exe")), ShortLimits()));
+    EXPECT_FALSE(AwaitStartUpdate(Url(QStringLiteral("QjxEditorUpd17_DE.exe")), ShortLimits()));
     EXPECT_TRUE(m_opened.empty());
 }

@@ -1,4 +1,5 @@
 #include "EdUpdateState.h"
+#include "AwaitUpdate.h"
 #include "EdVersionProvider.h"
 #include "FakeVersionProvider.h"
 #include "UpdateServerFixture.h"
@@ -45,12 +46,11 @@ TEST_F(ed_update_state_test, malformed_information_file_offers_no_update)
     for (const Case& c : cases) {
         PutInfo(QStringLiteral("QjxEditor.txt"), QString::fromLatin1(c.text), c.mark);
         auto state = MakeState();
-        QString version = QStringLiteral("kept");
-        QString url = QStringLiteral("kept");
-        EXPECT_FALSE(state->DownloadUpdateInfo(1, version, url)) << c.text;
-        EXPECT_EQ(version, QStringLiteral("kept"));
-        EXPECT_EQ(url, QStringLiteral("kept"));
-        EXPECT_FALSE(state->CheckSoftwareUpdate()) << c.text;
+        const AwaitedInfo info = AwaitUpdateInfo(*state, 1);
+        EXPECT_FALSE(info.ok) << c.text;
+        EXPECT_TRUE(info.version.isEmpty());
+        EXPECT_TRUE(info.url.isEmpty());
+        EXPECT_FALSE(AwaitSoftwareCheck(*state)) << c.text;
         EXPECT_FALSE(state->IsSoftwareUpdateAvailable());
         EXPECT_TRUE(state->GetSoftwareUpdateUrl().isEmpty());
     }
@@ -59,7 +59,7 @@ TEST_F(ed_update_state_test, malformed_information_file_offers_no_update)
 TEST_F(ed_update_state_test, missing_information_file_offers_no_update)
 {
     auto state = MakeState();
-    EXPECT_FALSE(state->CheckForUpdates(QStringLiteral("1.03")));
+    EXPECT_FALSE(AwaitAllChecks(*state, QStringLiteral("1.03")));
     EXPECT_TRUE(Requested("Qjx12015.txt"));
     EXPECT_FALSE(state->IsFirmwareUpdateAvailable());
     EXPECT_FALSE(state->IsSoftwareUpdateAvailable());
@@ -81,7 +81,7 @@ TEST_F(ed_update_state_test, firmware_older_than_1_04_goes_through_1_04_first)
                           {"1.07", false, ""}};
     for (const Case& c : cases) {
         auto state = MakeState();
-        EXPECT_EQ(state->CheckFirmwareUpdate(QString::fromLatin1(c.current)), c.available) << c.current;
+        EXPECT_EQ(AwaitFirmwareCheck(*state, QString::fromLatin1(c.current)), c.available) << c.current;
         EXPECT_EQ(state->IsFirmwareUpdateAvailable(), c.available);
         EXPECT_EQ(state->GetLatestFirmwareVersion(), QStringLiteral("1.06"));
         if (c.available) {
@@ -103,12 +103,12 @@ TEST_F(ed_update_state_test, next_minor_version_gets_the_installer_else_the_pack
     for (const Case& c : cases) {
         PutInfo(QStringLiteral("QjxEditor.txt"), QString::fromLatin1(c.latest));
         auto state = MakeState();
-        EXPECT_TRUE(state->CheckSoftwareUpdate()) << c.latest;
+        EXPECT_TRUE(AwaitSoftwareCheck(*state)) << c.latest;
         EXPECT_TRUE(state->IsSoftwareUpdateAvailable());
         EXPECT_EQ(state->GetSoftwareUpdateUrl(), Address() + QString::fromLatin1(c.urlEnd));
     }
     PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("1.6"));
-    EXPECT_FALSE(MakeState()->CheckSoftwareUpdate());
+    EXPECT_FALSE(AwaitSoftwareCheck(*MakeState()));
 }
 
 TEST_F(ed_update_state_test, driver_update_clears_a_firmware_update_found_before)
@@ -116,7 +116,7 @@ TEST_F(ed_update_state_test, driver_update_clears_a_firmware_update_found_before
     PutInfo(QStringLiteral("Qjx12015.txt"), QStringLiteral("1.06"));
     PutInfo(QStringLiteral("um_newos.txt"), QStringLiteral("1.5"));
     auto state = MakeState();
-    EXPECT_TRUE(state->CheckForUpdates(QStringLiteral("1.04")));
+    EXPECT_TRUE(AwaitAllChecks(*state, QStringLiteral("1.04")));
     EXPECT_TRUE(Requested("Qjx12015.txt"));
     EXPECT_TRUE(state->IsDriverUpdateAvailable());
     EXPECT_EQ(state->GetDriverUpdateUrl(), Address() + QStringLiteral("/data/driver/um_x64_15.zip"));
@@ -131,13 +131,13 @@ TEST_F(ed_update_state_test, driver_rules_of_the_older_system)
 
     m_versions.driverVersion.clear();
     auto notInstalled = MakeState();
-    EXPECT_TRUE(notInstalled->CheckDriverUpdate());
+    EXPECT_TRUE(AwaitDriverCheck(*notInstalled));
     EXPECT_TRUE(Requested("um_oldos.txt"));
     EXPECT_EQ(notInstalled->GetDriverUpdateUrl(), Address() + QStringLiteral("/data/driver/um_x86_15.zip"));
 
     m_versions.driverVersion = QStringLiteral("1.3");
     auto installed = MakeState();
-    EXPECT_FALSE(installed->CheckDriverUpdate());
+    EXPECT_FALSE(AwaitDriverCheck(*installed));
     EXPECT_FALSE(installed->IsDriverUpdateAvailable());
 }
 
@@ -146,7 +146,7 @@ TEST_F(ed_update_state_test, no_instrument_makes_no_firmware_request)
     PutInfo(QStringLiteral("Qjx12015.txt"), QStringLiteral("1.06"));
     PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("1.6"));
     auto state = MakeState();
-    EXPECT_FALSE(state->CheckForUpdates(QString()));
+    EXPECT_FALSE(AwaitAllChecks(*state, QString()));
     // The software check that runs after it did reach the server.
     EXPECT_TRUE(Requested("QjxEditor.txt"));
     EXPECT_FALSE(Requested("Qjx12015.txt"));
@@ -160,7 +160,7 @@ TEST_F(ed_update_state_test, this_system_asks_nothing_about_the_driver)
     CEdSystemVersionProvider system;
     CEdUpdateState state(system, Servers());
     state.SetInfoLimits(ShortLimits());
-    EXPECT_FALSE(state.CheckForUpdates(QString()));
+    EXPECT_FALSE(AwaitAllChecks(state, QString()));
     EXPECT_TRUE(Requested("QjxEditor.txt"));
     EXPECT_FALSE(Requested("um_newos.txt"));
     EXPECT_FALSE(state.IsDriverUpdateAvailable());
@@ -172,7 +172,7 @@ TEST_F(ed_update_state_test, no_server_configured_makes_no_request)
     PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("1.7"));
     PutInfo(QStringLiteral("um_newos.txt"), QStringLiteral("1.5"));
     auto state = MakeState(EdUpdateServers{});
-    EXPECT_FALSE(state->CheckForUpdates(QStringLiteral("1.03")));
+    EXPECT_FALSE(AwaitAllChecks(*state, QStringLiteral("1.03")));
     EXPECT_EQ(m_server->RequestCount(), 0);
     EXPECT_FALSE(state->IsFirmwareUpdateAvailable() || state->IsSoftwareUpdateAvailable() ||
                  state->IsDriverUpdateAvailable());
