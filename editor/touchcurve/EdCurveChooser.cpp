@@ -227,12 +227,14 @@ void CEdCurveChooser::ApplyLibraryCurve(const CEdTouchCurveData* source)
 {
     if (!m_curve || !source)
         return;
-    if (!source->IsEqual(m_curve)) {
+    const bool differs = !source->IsEqual(m_curve);
+    if (differs)
         m_compare.SetOther(*m_curve);
-        emit compareChanged();
-    }
     CopyNameAndPoints(*source, *m_curve);
     m_curve->ClearHistory();
+    // After the copy: the footer words what sounds from the memory's curve.
+    if (differs)
+        emit compareChanged();
 }
 
 bool CEdCurveChooser::SaveCurrentCurve()
