@@ -383,6 +383,7 @@ void CEdTouchCurveSelectWnd::showEvent(QShowEvent* event)
 void CEdTouchCurveSelectWnd::hideEvent(QHideEvent* event)
 {
     // Leaving the screen leaves the instrument on the chosen curve.
+    m_compareReleaseTimer.stop();
     m_chooser.EndCompare();
     EdReleaseFocusWithin(this);
     QWidget::hideEvent(event);
@@ -485,7 +486,10 @@ void CEdTouchCurveSelectWnd::KeyDown(QKeyEvent* event)
     if (!event)
         return;
     if (IsPlainKey(*event, kCompareKey)) {
-        if (!event->isAutoRepeat())
+        // A press right after a release is the key repeating (see KeyUp): B is still held.
+        if (m_compareReleaseTimer.isActive())
+            m_compareReleaseTimer.stop();
+        else if (!event->isAutoRepeat())
             m_chooser.BeginCompare();
         return;
     }
@@ -499,9 +503,13 @@ void CEdTouchCurveSelectWnd::KeyDown(QKeyEvent* event)
 
 void CEdTouchCurveSelectWnd::KeyUp(QKeyEvent* event)
 {
-    // The platform repeats a held key as release/press pairs; only the real release ends it.
+    // The platform repeats a held key as release/press pairs, and does not always mark them
+    // (an X server whose repeats Qt does not recognise): a release ends the compare only when no
+    // press follows within kCompareReleaseMs, or the instrument would flip curves at the repeat
+    // rate.
     if (event && event->key() == kCompareKey && !event->isAutoRepeat()) {
-        m_chooser.EndCompare();
+        if (m_chooser.IsComparing())
+            m_compareReleaseTimer.start(kCompareReleaseMs, this);
         return;
     }
     if (event && MoveOf(*event))
@@ -649,10 +657,18 @@ void CEdTouchCurveSelectWnd::OnLiveTimer()
         m_liveTimer.stop();
 }
 
+void CEdTouchCurveSelectWnd::OnCompareReleaseTimer()
+{
+    m_compareReleaseTimer.stop();
+    m_chooser.EndCompare();
+}
+
 void CEdTouchCurveSelectWnd::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_liveTimer.timerId())
         OnLiveTimer();
+    else if (event->timerId() == m_compareReleaseTimer.timerId())
+        OnCompareReleaseTimer();
     else
         QWidget::timerEvent(event);
 }

@@ -57,6 +57,8 @@ public:
     static constexpr Qt::Key kClearKey = Qt::Key_Escape;
     static constexpr int kLiveTimerId = 1045;
     static constexpr int kLivePeriodMs = 40;
+    // How long after B's release a press still counts as the key repeating.
+    static constexpr int kCompareReleaseMs = 60;
 
     static constexpr int kTilesPerPage = CEdCurveChooser::kTilesPerPage;
     static constexpr int kStripLeft = 45;
@@ -86,6 +88,10 @@ public:
     //! One tick of the live view's repaint timer, as the platform delivers it.
     void OnLiveTimer();
     bool IsLiveTimerRunning() const { return m_liveTimer.isActive(); }
+    //! B was released and the compare ends unless it is pressed again (the key repeating).
+    bool IsCompareReleasePending() const { return m_compareReleaseTimer.isActive(); }
+    //! The end of that wait, as the platform delivers it.
+    void OnCompareReleaseTimer();
     //! The milliseconds of a monotonic clock for the markers' fading.
     void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
     // Curve files, from the context menu or dropped on the screen.
@@ -163,6 +169,7 @@ private:
     CEdCurveChooser m_chooser;
     CEdVelocityView m_velocity;
     QBasicTimer m_liveTimer;
+    QBasicTimer m_compareReleaseTimer;
     std::function<std::int64_t()> m_clock;
     QStringList m_exchangeTexts;
     QStringList m_velocityTexts;

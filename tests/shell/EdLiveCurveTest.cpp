@@ -420,16 +420,24 @@ TEST(CompareOnTheInstrument, HoldingBSendsOnlyTheDifferencesThereAndBack)
     t.HoldB();
     ExpectExactlyTheDifferences(t.ReceivedSince(mark), kFactory[kHeavy].points, kMine.points);
     EXPECT_TRUE(t.frame->GetFooterWnd()->GetSoundingText().contains(QStringLiteral("Mine")));
-    // The key repeats while held: the platform sends release and press pairs marked as such.
-    mark = t.LogSize();
-    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, QString(), true);
-    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QString(), true);
-    t.Select().KeyUp(&repeatUp);
-    t.Select().KeyDown(&repeatDown);
-    t.Settle();
-    EXPECT_TRUE(t.ReceivedSince(mark).empty()) << "a repeat neither ends nor starts it";
+    // The key repeats while held: the platform sends release and press pairs, marked as such or
+    // (some X servers) not.
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked repeat" : "unmarked repeat");
+        mark = t.LogSize();
+        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, QString(), marked);
+        QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QString(), marked);
+        QCoreApplication::sendEvent(t.frame->windowHandle(), &repeatUp);
+        QCoreApplication::sendEvent(t.frame->windowHandle(), &repeatDown);
+        t.Settle();
+        EXPECT_TRUE(t.ReceivedSince(mark).empty()) << "a repeat neither ends nor starts it";
+        EXPECT_TRUE(t.Select().Chooser().IsComparing());
+        EXPECT_FALSE(t.Select().IsCompareReleasePending());
+    }
 
+    mark = t.LogSize();
     t.Release(Qt::Key_B);
+    QTRY_VERIFY(!t.Select().Chooser().IsComparing());
     t.Settle();
     ExpectExactlyTheDifferences(t.ReceivedSince(mark), kMine.points, kFactory[kHeavy].points);
     const Qjx1State after = t.instrument.Device().GetState();
@@ -448,7 +456,12 @@ TEST(CompareOnTheInstrument, EveryWayOutLeavesTheInstrumentOnTheChosenCurve)
         std::function<void(Compare&)> out;
         int memoryAfter; // the instrument's current memory afterwards
     } ways[] = {
-        {"B released", [](Compare& t) { t.Release(Qt::Key_B); }, kMemory},
+        {"B released",
+         [](Compare& t) {
+             t.Release(Qt::Key_B);
+             QTRY_VERIFY(!t.Select().Chooser().IsComparing());
+         },
+         kMemory},
         {"another screen", [](Compare& t) { t.Press(Qt::Key_Tab, Qt::ControlModifier); }, kMemory},
         {"another memory in the editor", [](Compare& t) { t.Press(Qt::Key_4); }, 3},
         {"another memory on the instrument",
@@ -486,8 +499,10 @@ TEST(CompareOnTheInstrument, EveryWayOutLeavesTheInstrumentOnTheChosenCurve)
         way.out(t);
         t.Settle();
         // The player lets go of B at last, wherever the editor is now.
-        if (t.frame->isVisible())
+        if (t.frame->isVisible()) {
             t.Release(Qt::Key_B);
+            QTRY_VERIFY(!t.Select().IsCompareReleasePending());
+        }
         t.Settle();
         const Qjx1State after = t.instrument.Device().GetState();
         for (int m = 0; m < 5; ++m)
