@@ -76,6 +76,7 @@ void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserM
         m_touchCurveSelect->SetTexts(texts->Texts(EdTextBlock::kTouchCurveSelectWnd));
         m_touchCurveSelect->SetExchangeTexts(texts->Texts(EdTextBlock::kCurveExchange));
         m_touchCurveSelect->SetVelocityViewTexts(texts->Texts(EdTextBlock::kVelocityView));
+        m_touchCurveSelect->Chooser().SetExchangeMessageTexts(texts->Texts(EdTextBlock::kCurveExchangeMessages));
     }
     m_touchCurveSelect->SetCurve(memory ? memory->GetTouchCurve() : nullptr, 0);
     // The footer says which curve sounds while the library is shown.

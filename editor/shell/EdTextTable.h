@@ -40,6 +40,8 @@ inline constexpr auto kMemoryResults = Range<72, 12>();
 inline constexpr auto kVelocityView = Range<90, 4>();
 // The curve library's import, export and compare texts (CEdTouchCurveSelectWnd::ExchangeText).
 inline constexpr auto kCurveExchange = Range<94, 6>();
+// The messages of importing and exporting curve files (EdCurveExchangeText.h).
+inline constexpr auto kCurveExchangeMessages = Range<100, 10>();
 } // namespace EdTextBlock
 
 // The replaceable texts of the editor, read from "QJXEditorText.csv" beside the program: the 70
@@ -48,7 +50,7 @@ inline constexpr auto kCurveExchange = Range<94, 6>();
 class CEdTextTable
 {
 public:
-    static constexpr int kEntryCount = 100;
+    static constexpr int kEntryCount = 110;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
     // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
@@ -74,7 +76,7 @@ public:
     QStringList Texts(std::span<const int> entries) const;
 
     // File line -> entry, -1 for lines that fill nothing. Lines 0-70 as the table has always
-    // been laid out (67 fills nothing); lines 71-100 fill entries 70-99.
+    // been laid out (67 fills nothing); lines 71-110 fill entries 70-109.
     static int EntryOfLine(int line);
     // Removes the enclosing quotes of a line whose first comma is not its first character.
     static QString Unquote(const QString& line);
@@ -84,3 +86,6 @@ private:
     std::array<bool, kEntryCount> m_present{};
     bool m_loaded = false;
 };
+
+static_assert(EdTextBlock::kCurveExchangeMessages.back() < CEdTextTable::kEntryCount,
+              "every block's entries lie within the table");

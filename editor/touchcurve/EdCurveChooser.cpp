@@ -2,6 +2,7 @@
 
 #include "EdArchive.h"
 #include "EdCurveExchange.h"
+#include "EdCurveExchangeText.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceAccess.h"
 #include "EdMessageBox.h"
@@ -138,7 +139,19 @@ void CEdCurveChooser::ReportSkippedFiles() const
 
 void CEdCurveChooser::ReportFileError(const std::exception& error) const
 {
-    EdMessageBox(QString::fromStdString(error.what()));
+    EdMessageBox(FileErrorText(error));
+}
+
+QString CEdCurveChooser::FileErrorText(const std::exception& error) const
+{
+    if (const auto* curveFile = dynamic_cast<const CEdCurveFileError*>(&error))
+        return curveFile->Text(m_exchangeTexts);
+    return QString::fromStdString(error.what());
+}
+
+void CEdCurveChooser::SetExchangeMessageTexts(const QStringList& texts)
+{
+    m_exchangeTexts = texts;
 }
 
 // ---- The memory's curve --------------------------------------------------------------------
@@ -577,16 +590,17 @@ bool CEdCurveChooser::Import(const QStringList& paths)
         try {
             curves.push_back(EdImportCurveFile(path));
         } catch (const CEdFileException& error) {
-            refused.append(QString::fromStdString(error.what()));
+            refused.append(FileErrorText(error));
         }
     }
+    const QString nothing = EdCurveExchangeMessage(EdCurveExchangeText::kNothingImported, m_exchangeTexts, {});
     if (!refused.isEmpty()) {
-        EdMessageBox(QStringLiteral("Nothing was imported.\n%1").arg(refused.join(QLatin1Char('\n'))));
+        EdMessageBox(nothing + QLatin1Char('\n') + refused.join(QLatin1Char('\n')));
         return false;
     }
     if (m_library.GetCount() + static_cast<int>(curves.size()) > CEdCurveLibrary::kMaxCreatedEntries) {
-        EdMessageBox(QStringLiteral("Nothing was imported: the library holds at most %1 curves.")
-                         .arg(CEdCurveLibrary::kMaxCreatedEntries));
+        EdMessageBox(EdCurveExchangeMessage(EdCurveExchangeText::kLibraryFull, m_exchangeTexts,
+                                            {QString::number(CEdCurveLibrary::kMaxCreatedEntries)}));
         return false;
     }
     EndRename();
@@ -601,7 +615,7 @@ bool CEdCurveChooser::Import(const QStringList& paths)
                 m_library.RemoveAt(m_library.GetCount() - 1);
                 QFile::remove(path);
             }
-            EdMessageBox(QStringLiteral("Nothing was imported.\n%1").arg(QString::fromStdString(error.what())));
+            EdMessageBox(nothing + QLatin1Char('\n') + FileErrorText(error));
             return false;
         }
     }

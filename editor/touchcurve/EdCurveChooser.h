@@ -137,6 +137,9 @@ public:
     bool ExportChosen(const QString& path);
     //! Every editable entry's file into `folder`, under its own file name.
     bool ExportAll(const QString& folder);
+    //! The messages of the three above (EdCurveExchangeText.h's order); null texts keep the
+    //! default.
+    void SetExchangeMessageTexts(const QStringList& texts);
 
     const CEdCurveLibrary& Library() const { return m_library; }
     //! The current memory's choice; -1 for none.
@@ -196,6 +199,7 @@ private:
     //! Appends `curve` as a new entry and chooses it; false (reported) when its file failed.
     bool AppendAndChoose(std::unique_ptr<CEdTouchCurveData> curve);
     void ReportFileError(const std::exception& error) const;
+    QString FileErrorText(const std::exception& error) const;
     void ReportSkippedFiles() const;
 
     IEdCurveChooserHost& m_host;
@@ -213,6 +217,7 @@ private:
     // An arrow moved the choice; its release schedules the send even during the page scroll.
     bool m_keyMovePending = false;
     CEdCurveCompare m_compare;
+    QStringList m_exchangeTexts;
     QTimer m_scrollTimer;
     QTimer m_renameTimer;
     QTimer m_sendTimer;

@@ -1,6 +1,7 @@
 #include "EdCurveCsv.h"
 
 #include "EdArchive.h"
+#include "EdCurveExchangeText.h"
 #include "EdTouchCurveData.h"
 
 #include <QStringList>
@@ -143,7 +144,8 @@ void EdReadCurveCsv(std::span<const std::uint8_t> bytes, CEdTouchCurveData& curv
         Refuse(QStringLiteral("line 1 must be: name,\"the curve's name\""));
     const QString name = head.fields[1];
     if (name.size() > kMaxNameLength)
-        Refuse(QStringLiteral("the name is %1 characters long; at most %2 fit").arg(name.size()).arg(kMaxNameLength));
+        throw CEdCurveFileError(EdCurveExchangeText::kNameTooLong, {},
+                                {QString::number(name.size()), QString::number(kMaxNameLength)});
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             Refuse(QStringLiteral("the name holds a control character"));
@@ -172,7 +174,7 @@ void EdReadCurveCsv(std::span<const std::uint8_t> bytes, CEdTouchCurveData& curv
         points[static_cast<std::size_t>(in)] = out;
     }
     if (points.front() == CEdTouchCurveData::kNoPoint || points.back() == CEdTouchCurveData::kNoPoint)
-        Refuse(QStringLiteral("the curve needs points at IN 0 and IN 127"));
+        throw CEdCurveFileError(EdCurveExchangeText::kNoEndPoints, {});
 
     CEdTouchCurveData read;
     read.SetName(name);

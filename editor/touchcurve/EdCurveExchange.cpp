@@ -3,6 +3,7 @@
 #include "EdArchive.h"
 #include "EdCheckedSave.h"
 #include "EdCurveCsv.h"
+#include "EdCurveExchangeText.h"
 #include "EdCurveFiles.h"
 #include "EdTouchCurveData.h"
 
@@ -13,11 +14,17 @@
 namespace {
 constexpr int kMaxNameLength = 40;
 
-[[noreturn]] void Fail(const QString& path, const QString& reason)
+using namespace EdCurveExchangeText;
+
+QString Shown(const QString& path)
 {
-    throw CEdFileException(QStringLiteral("%1: %2")
-                               .arg(QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName(), reason)
-                               .toStdString());
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+[[noreturn]] void Fail(Position message, const QString& path, const QStringList& arguments = {})
+{
+    throw CEdCurveFileError(message, Shown(path), arguments);
 }
 
 std::span<const std::uint8_t> Bytes(const QByteArray& bytes)
@@ -29,7 +36,7 @@ void Save(const QString& path, const QByteArray& bytes)
 {
     const QString error = EdSaveFileChecked(path, bytes);
     if (!error.isEmpty())
-        Fail(path, error);
+        Fail(kNotWritten, path, {error});
 }
 
 QByteArray TcvBytes(const CEdTouchCurveData& curve)
@@ -44,19 +51,20 @@ std::unique_ptr<CEdTouchCurveData> EdImportCurveFile(const QString& path)
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
     if (suffix != QLatin1String("tcv") && suffix != QLatin1String("csv"))
-        Fail(path, QStringLiteral("not a touch curve file (.tcv or .csv)"));
+        Fail(kNotACurveFile, path);
     // Opening a FIFO or a device would wait for a writer that never comes.
     if (!info.isFile())
-        Fail(path, QStringLiteral("not a regular file"));
+        Fail(kNotRegularFile, path);
+    const QStringList limit{QString::number(kEdMaxCurveImportBytes)};
     if (info.size() > kEdMaxCurveImportBytes)
-        Fail(path, QStringLiteral("too large for a touch curve (%1 bytes)").arg(info.size()));
+        Fail(kTooLarge, path, limit);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Fail(path, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        Fail(kUnreadable, path, {file.errorString()});
     // A file that grew since it was measured is still read only to the limit.
     const QByteArray bytes = file.read(kEdMaxCurveImportBytes + 1);
     if (bytes.size() > kEdMaxCurveImportBytes)
-        Fail(path, QStringLiteral("too large for a touch curve"));
+        Fail(kTooLarge, path, limit);
 
     auto curve = std::make_unique<CEdTouchCurveData>();
     try {
@@ -65,16 +73,14 @@ std::unique_ptr<CEdTouchCurveData> EdImportCurveFile(const QString& path)
         } else {
             EdReadCurve(Bytes(bytes), *curve);
             if (curve->GetName().size() > kMaxNameLength)
-                Fail(path, QStringLiteral("the name is %1 characters long; at most %2 fit")
-                               .arg(curve->GetName().size())
-                               .arg(kMaxNameLength));
+                Fail(kNameTooLong, path, {QString::number(curve->GetName().size()), QString::number(kMaxNameLength)});
         }
+    } catch (const CEdCurveFileError& error) {
+        if (error.File().isEmpty())
+            throw error.ForFile(Shown(path));
+        throw;
     } catch (const CEdFileException& error) {
-        const QString reason = QString::fromStdString(error.what());
-        // A reason that names the file already came from above.
-        if (reason.startsWith(info.fileName() + QLatin1Char(':')))
-            throw;
-        Fail(path, reason);
+        Fail(kUnreadable, path, {QString::fromStdString(error.what())});
     }
     return curve;
 }
@@ -91,10 +97,10 @@ void EdExportCurveCsv(const QString& path, const CEdTouchCurveData& curve)
     try {
         EdReadCurveCsv(Bytes(bytes), back);
     } catch (const CEdFileException& error) {
-        Fail(path, QStringLiteral("the curve cannot be written as text: %1").arg(QString::fromStdString(error.what())));
+        Fail(kNotWritten, path, {QString::fromStdString(error.what())});
     }
     if (!back.IsEqual(&curve))
-        Fail(path, QStringLiteral("the curve cannot be written as text"));
+        Fail(kNotWritten, path, {QStringLiteral("the curve does not read back the same as text")});
     Save(path, bytes);
 }
 
@@ -103,15 +109,14 @@ void EdExportCurvesToFolder(const QString& folder,
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
-        Fail(folder, QStringLiteral("the folder does not exist"));
+        Fail(kNotWritten, folder, {QStringLiteral("the folder does not exist")});
     QStringList clashes;
     for (const auto& [name, curve] : curves) {
         if (QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink())
             clashes.append(name);
     }
     if (!clashes.isEmpty())
-        Fail(folder, QStringLiteral("it holds these files already, nothing was written: %1")
-                         .arg(clashes.join(QStringLiteral(", "))));
+        Fail(kFilesExist, folder, {clashes.join(QStringLiteral(", "))});
     QStringList written;
     for (const auto& [name, curve] : curves) {
         if (!curve)
@@ -121,7 +126,7 @@ void EdExportCurvesToFolder(const QString& folder,
         if (!error.isEmpty()) {
             for (const QString& done : written)
                 QFile::remove(done);
-            Fail(path, error);
+            Fail(kNotWritten, path, {error});
         }
         written.append(path);
     }

@@ -2,6 +2,8 @@
 // screen is told, with the curve folders in temporary folders.
 #include "EdCurveChooser.h"
 
+#include "EdCurveExchange.h"
+#include "EdCurveExchangeText.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceAccess.h"
 #include "EdMessageBox.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -519,6 +522,41 @@ TEST_F(Chooser, ImportAddsEveryFileAsANewEntryOrNoneAtAll)
     EXPECT_EQ(NameIn(UserPath(3)), QStringLiteral("Imported B"));
     EXPECT_EQ(chooser.GetChoice(), choice) << "importing chooses nothing";
     EXPECT_TRUE(host.sent.empty()) << "and sends nothing";
+}
+
+// The messages come from the texts the frame hands (the text table), with the file put in as it
+// is named: a "%2" in a file name is no place for the reason.
+TEST_F(Chooser, ImportAndExportMessagesAreTheGivenTexts)
+{
+    WriteCurves(2, 1);
+    Open();
+    QStringList texts(EdCurveExchangeText::kCount);
+    texts[EdCurveExchangeText::kNothingImported] = QStringLiteral("Nichts importiert.");
+    texts[EdCurveExchangeText::kNoEndPoints] = QStringLiteral("%1: Endpunkte fehlen");
+    texts[EdCurveExchangeText::kFilesExist] = QStringLiteral("In %1 schon: %2");
+    chooser.SetExchangeMessageTexts(texts);
+    QTemporaryDir outside;
+    const QString bad = outside.filePath(QStringLiteral("50%2 off.csv"));
+    const QString big = outside.filePath(QStringLiteral("big.csv"));
+    {
+        QFile text(bad);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("name,Bad\nin,out\n0,0\n");
+        QFile large(big);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        large.write(QByteArray(kEdMaxCurveImportBytes + 1, '\n'));
+    }
+    EXPECT_FALSE(chooser.Import({bad, big}));
+    ASSERT_EQ(boxes.size(), 1);
+    // A text the frame did not hand keeps its default.
+    EXPECT_EQ(boxes[0], QStringLiteral("Nichts importiert.\n50%2 off.csv: Endpunkte fehlen\n"
+                                       "big.csv: too large for a touch curve (more than %1 bytes)")
+                            .arg(kEdMaxCurveImportBytes));
+
+    ASSERT_TRUE(QFile::copy(UserPath(0), outside.filePath(EdUserFileName(0))));
+    EXPECT_FALSE(chooser.ExportAll(outside.path()));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], QStringLiteral("In %1 schon: %2").arg(QFileInfo(outside.path()).fileName(), EdUserFileName(0)));
 }
 
 } // namespace
