@@ -153,8 +153,9 @@ void CEdVelocityViewPainter::DrawStatistics(QPainter& painter, const QRect& area
     if (text.isEmpty())
         return;
     // The line is laid out once per text: repaints while markers fade show the same numbers.
-    static QStaticText line;
-    static QFont lineFont;
+    // Kept past the application's end: a font must not outlive the font database it came from.
+    static QStaticText& line = *new QStaticText;
+    static QFont& lineFont = *new QFont;
     const QFont font = EdUiFontPixels(pixelSize);
     if (line.text() != text || lineFont != font) {
         line.setTextFormat(Qt::PlainText);
