@@ -14,15 +14,22 @@ CEdGraphView::CEdGraphView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-void CEdGraphView::SetValueText(const QString& text)
+void CEdGraphView::SetValueText(const QString& text, std::optional<int> value)
 {
-    if (text == m_valueText)
+    if (text == m_valueText && value == m_value)
         return;
     m_valueText = text;
+    m_value = value;
     QAccessibleEvent described(this, QAccessible::DescriptionChanged);
     EdAnnounce(described);
-    QAccessibleValueChangeEvent changed(this, text);
+    QAccessibleValueChangeEvent changed(this, value ? QVariant(*value) : QVariant(text));
     EdAnnounce(changed);
+}
+
+void CEdGraphView::SetValueRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
 }
 
 void CEdGraphView::paintEvent(QPaintEvent*)

@@ -29,8 +29,24 @@ bool CEdImgButton::LoadImages(unsigned id, int frameCount)
 
 void CEdImgButton::SetActive(bool active)
 {
-    if (m_frameCount != 1)
-        m_active = active;
+    if (m_frameCount == 1 || m_active == active)
+        return;
+    m_active = active;
+    // Assistive technology reads the active look as "checked".
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    EdAnnounce(event);
+}
+
+void CEdImgButton::SetAccessibleValue(int value, int minimum, int maximum)
+{
+    const bool announce = m_value && m_value->value != value;
+    m_value = AccessibleValue{value, minimum, maximum};
+    if (!announce)
+        return;
+    QAccessibleValueChangeEvent event(this, value);
+    EdAnnounce(event);
 }
 
 void CEdImgButton::SetEnabledLook(bool enabledLook)
@@ -99,6 +115,12 @@ void CEdImgButton::keyPressEvent(QKeyEvent* event)
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (!event->isAutoRepeat())
             click();
+        event->accept();
+        return;
+    }
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        EdOpenContextMenuByKey(this);
         event->accept();
         return;
     }

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+
 // A button drawn from a horizontal strip of frames: normal, active, highlighted, disabled.
 // Which states a strip can show depends on its frame count, so the setters ignore states the
 // strip has no frame for. The enabled look is only a look: the button keeps sending clicked().
@@ -28,6 +30,20 @@ public:
     //! a radio button, checked while active.
     void SetChoice(bool choice) { m_choice = choice; }
     bool IsChoice() const { return m_choice; }
+    //! A switch that stays on or off (a check box): assistive technology hears a check box,
+    //! checked while active.
+    void SetSwitch(bool isSwitch) { m_switch = isSwitch; }
+    bool IsSwitch() const { return m_switch; }
+    //! A number the button changes (a pedal's controller for its arrows), told to assistive
+    //! technology as the button's value; a change is announced.
+    void SetAccessibleValue(int value, int minimum, int maximum);
+    struct AccessibleValue
+    {
+        int value = 0;
+        int minimum = 0;
+        int maximum = 0;
+    };
+    const std::optional<AccessibleValue>& GetAccessibleValue() const { return m_value; }
     //! (0, 0, frame width, image height); empty without an image.
     virtual QRect GetFrameRect() const;
 
@@ -52,6 +68,8 @@ protected:
     bool m_active = false;
     bool m_enabledLook = true;
     bool m_choice = false;
+    bool m_switch = false;
+    std::optional<AccessibleValue> m_value;
     bool m_tracking = false;
     int m_frameCount = 1;
 };

@@ -1,7 +1,10 @@
 #include "EdImgPower.h"
 
 #include "EdAccessible.h"
+#include "EdFocusOutline.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +12,8 @@ CEdImgPower::CEdImgPower(QWidget* parent) : QWidget(parent)
 {
     EdInstallAccessibility();
     SetNotify(false);
+    // As the skin buttons: Tab brings the focus, a click never does.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CEdImgPower::SetNotify(bool notify)
@@ -42,6 +47,34 @@ void CEdImgPower::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Draw(painter);
+    if (hasFocus())
+        EdDrawFocusOutline(painter, QRectF(rect()));
+}
+
+void CEdImgPower::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool opens = (plain && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                                  event->key() == Qt::Key_Enter || event->key() == Qt::Key_Menu)) ||
+                       (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_F10);
+    if (opens && !event->isAutoRepeat()) {
+        event->accept();
+        Activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CEdImgPower::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key arrives as a context menu request: the indicator's only menu is its own.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        Activate();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
 }
 
 void CEdImgPower::mouseReleaseEvent(QMouseEvent* event)

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
-// The memory indicator: a strip of five pictures, one shown at a time.
+// The memory indicator: a strip of five pictures, one shown at a time. It opens the auto
+// power-off menu: a click, or Space, Return, the Menu key or Shift+F10 once Tab has brought the
+// focus to it.
 class CEdImgPower : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 
     int GetFrame() const { return m_frame; }
     void SetNotify(bool notify);
+    //! What a click does: emits clicked().
+    void Activate() { emit clicked(); }
     QSize sizeHint() const override { return GetFrameRect().size(); }
 
 signals:
@@ -31,6 +35,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CEdImg m_image;

@@ -12,12 +12,12 @@ void EdReleaseFocusWithin(QWidget* widget)
         window->setFocus(Qt::OtherFocusReason);
 }
 
-void EdHoldFocusInWindow(QWidget* screen)
+void EdRestFocusOn(QWidget* rest)
 {
-    if (!screen)
+    if (!rest)
         return;
-    QWidget* window = screen->window();
+    QWidget* window = rest->window();
     QWidget* focus = window->focusWidget();
-    if (!focus || !focus->isVisible())
-        window->setFocus(Qt::OtherFocusReason);
+    if (!focus || !focus->isVisible() || focus == window)
+        rest->setFocus(Qt::OtherFocusReason);
 }

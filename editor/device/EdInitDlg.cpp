@@ -1,12 +1,17 @@
 #include "EdInitDlg.h"
 
 #include "3PMemDC.h"
+#include "EdAccessibleLabel.h"
+#include "EdAccessibleTexts.h"
 #include "EdDialogHosts.h"
 #include "EdImg.h"
+#include "EdSysExDecoder.h"
 #include "EdUiFont.h"
 
 #include <QPaintEvent>
+
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 constexpr unsigned kBackground = 1098;
@@ -16,8 +21,29 @@ int g_tickInterval = CEdSyncProgress::kTickMs;
 CEdInitDlg::CEdInitDlg(IEdSyncHost& host, QWidget* parent) : QDialog(parent), m_host(host), m_texts(DefaultTexts())
 {
     setWindowTitle(QStringLiteral("QJX Editor"));
+    setAccessibleName(EdSpokenText(EdSpoken::SyncTitle));
     setFixedSize(kWidth, kHeight);
     m_background.LoadFromResource(kBackground);
+    // Over the painted lines, in reading order.
+    m_statusLabel = new CEdAccessibleLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("status"));
+    m_statusLabel->setGeometry(20, 34, kWidth - 30, 24);
+    m_progressLabel = new CEdAccessibleLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("progress"));
+    m_progressLabel->setAccessibleName(EdSpokenText(EdSpoken::SyncProgress));
+    m_progressLabel->setGeometry(20, 60, kWidth - 30, 24);
+    m_progressLabel->SetProgress(0);
+    m_noticeLabel = new CEdAccessibleLabel(this);
+    m_noticeLabel->setObjectName(QStringLiteral("notice"));
+    m_noticeLabel->setGeometry(0, 154, kWidth - 10, 24);
+    UpdateSpokenTexts();
+}
+
+void CEdInitDlg::UpdateSpokenTexts()
+{
+    m_statusLabel->SetText(GetStatusText());
+    m_progressLabel->SetProgress(m_percentage);
+    m_noticeLabel->SetText(m_texts.value(3));
 }
 
 QStringList CEdInitDlg::DefaultTexts()
@@ -31,6 +57,7 @@ void CEdInitDlg::SetTexts(const QStringList& texts)
     m_texts = texts;
     while (m_texts.size() < 4)
         m_texts.append(QString());
+    UpdateSpokenTexts();
     update();
 }
 
@@ -74,7 +101,14 @@ void CEdInitDlg::timerEvent(QTimerEvent* event)
 
 void CEdInitDlg::Tick()
 {
-    const auto result = m_progress.Tick(m_host.GetSyncState(), m_host.IsSynchronised(), m_host.IsConnected());
+    const int syncState = m_host.GetSyncState();
+    const auto result = m_progress.Tick(syncState, m_host.IsSynchronised(), m_host.IsConnected());
+    // Blocks expected so far out of the dump's, until the result is known.
+    if (m_progress.GetStatus() == CEdSyncProgress::Status::Complete)
+        m_percentage = 100;
+    else if (m_progress.GetStatus() == CEdSyncProgress::Status::Receiving && syncState > 0)
+        m_percentage = std::clamp((syncState - 1) * 100 / CEdSysExDecoder::kSyncEndExpected, m_percentage, 100);
+    UpdateSpokenTexts();
     if (result.resetSyncState)
         m_host.ResetSyncState();
     if (result.repaint)

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class CEdAccessibleLabel;
 class IEdSyncHost;
 
 // "Receiving data from QJX1...": sends the request, then once a second compares the dump's
@@ -28,6 +29,12 @@ public:
     static QStringList DefaultTexts();
     QString GetStatusText() const;
     const CEdSyncProgress& Progress() const { return m_progress; }
+    //! How much of the dump has come, 0-100, as the progress bar assistive technology reads.
+    int GetPercentage() const { return m_percentage; }
+    //! The painted status, progress and notice, held for assistive technology.
+    CEdAccessibleLabel* StatusLabel() const { return m_statusLabel; }
+    CEdAccessibleLabel* ProgressLabel() const { return m_progressLabel; }
+    CEdAccessibleLabel* NoticeLabel() const { return m_noticeLabel; }
 
     // One timer tick, as the timer delivers it; tests call it instead of waiting a second.
     void Tick();
@@ -52,4 +59,10 @@ private:
     QBasicTimer m_timer;
     bool m_started = false;
     bool m_resultSignalled = false;
+    int m_percentage = 0;
+    CEdAccessibleLabel* m_statusLabel = nullptr;
+    CEdAccessibleLabel* m_progressLabel = nullptr;
+    CEdAccessibleLabel* m_noticeLabel = nullptr;
+
+    void UpdateSpokenTexts();
 };

@@ -2,6 +2,7 @@
 
 #include "3PMemDC.h"
 #include "EdAccessible.h"
+#include "EdAccessibleTexts.h"
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
@@ -116,8 +117,13 @@ void CEdMidiSettingWnd::ConnectControls()
 void CEdMidiSettingWnd::ConnectState()
 {
     connect(&m_state, &CEdMidiSettingEditState::dataChanged, this, [this] { ShowData(); });
-    connect(&m_state, &CEdMidiSettingEditState::channelChanged, this,
-            [this](int channel) { SelectChannelButton(channel); });
+    connect(&m_state, &CEdMidiSettingEditState::channelChanged, this, [this](int channel) {
+        SelectChannelButton(channel);
+        // The channel the arrows chose is where the user is.
+        if (channel >= 0 && channel < kChannelCount)
+            EdFollowChange(m_controls.channelButtons[static_cast<std::size_t>(channel)],
+                           {m_controls.channelButtons.begin(), m_controls.channelButtons.end()});
+    });
     connect(&m_state, &CEdMidiSettingEditState::pedalChanged, this, [this](int pedal) { ShowPedalValue(pedal); });
     connect(&m_state, &CEdMidiSettingEditState::switchChanged, this, [this](int index, bool on) {
         CEdOutputButton* button = m_controls.switches[static_cast<std::size_t>(index)];
@@ -129,7 +135,13 @@ void CEdMidiSettingWnd::ConnectState()
         button->SetHighlight(lit);
         button->update();
     });
-    connect(&m_state, &CEdMidiSettingEditState::cursorChanged, this, [this] { InvalidateButtons(); });
+    connect(&m_state, &CEdMidiSettingEditState::cursorChanged, this, [this](int index) {
+        InvalidateButtons();
+        // Up and Down walk the switches: the one lit is where the user is.
+        if (index >= 0 && index < kSwitchCount)
+            EdFollowChange(m_controls.switches[static_cast<std::size_t>(index)],
+                           {m_controls.switches.begin(), m_controls.switches.end()});
+    });
     connect(&m_state, &CEdMidiSettingEditState::pedalEditorOpened, this,
             [this](int pedal, const QString& text) { OpenEditorField(pedal, text); });
     connect(&m_state, &CEdMidiSettingEditState::pedalEditorClosed, this, [this] { DiscardEditorField(); });
@@ -153,6 +165,7 @@ void CEdMidiSettingWnd::ApplyTexts()
         m_controls.pedalValues[i]->setToolTip(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
         m_controls.pedalValues[i]->setAccessibleDescription(m_texts[kTextLeftPedalTip + static_cast<int>(i)]);
         m_controls.pedalPictures[i]->setAccessibleName(pedal);
+        m_controls.pedalValues[i]->setAccessibleName(EdSpokenText(EdSpoken::PedalValue).arg(pedal));
         m_controls.pedalUp[i]->setToolTip(m_texts[kTextValueUp]);
         m_controls.pedalDown[i]->setToolTip(m_texts[kTextValueDown]);
         // Three pairs of arrows with the same tips: the pedal tells them apart.
@@ -254,7 +267,11 @@ void CEdMidiSettingWnd::ShowPedalValue(int pedal)
     const QString value = QString::number(m_state.GetPedalCC(pedal));
     CEdImgText* box = m_controls.pedalValues[static_cast<std::size_t>(pedal - 1)];
     box->setText(value);
-    box->setAccessibleName(m_texts[kTextLeftPedal + pedal - 1] + QStringLiteral(": ") + value);
+    // The arrows change the number: they carry it as their value, so that a focused arrow
+    // announces what it did; the box keeps its name and reads the number as its value.
+    const auto i = static_cast<std::size_t>(pedal - 1);
+    for (CEdImgButton* arrow : {m_controls.pedalUp[i], m_controls.pedalDown[i]})
+        arrow->SetAccessibleValue(m_state.GetPedalCC(pedal), 0, CEdMidiSettingEditState::kMaxCC);
     UpdateDescription();
 }
 
@@ -390,7 +407,7 @@ void CEdMidiSettingWnd::SetTexts(const QStringList& texts)
 
 void CEdMidiSettingWnd::showEvent(QShowEvent* event)
 {
-    EdHoldFocusInWindow(this);
+    EdRestFocusOn(this);
     QWidget::showEvent(event);
 }
 

@@ -1,11 +1,13 @@
 #include "EdOffsetWnd.h"
 
 #include "3PMemDC.h"
+#include "EdAccessibleTexts.h"
 #include "EdEditorStatic.h"
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
 #include "EdKeyOffset.h"
+#include "EdOffsetData.h"
 #include "EdOffsetGraph.h"
 #include "EdScreenFocus.h"
 
@@ -63,6 +65,7 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
 
     m_graph = new CEdOffsetGraph(this);
     m_graph->setObjectName(QStringLiteral("graph"));
+    m_graph->SetValueRange(CEdOffsetData::kMinOffset, CEdOffsetData::kMaxOffset);
     m_undoButton = new CEdImgButton(this);
     m_undoButton->setObjectName(QStringLiteral("undo"));
     m_redoButton = new CEdImgButton(this);
@@ -71,6 +74,8 @@ CEdOffsetWnd::CEdOffsetWnd(QWidget* parent)
     m_resetButton->setObjectName(QStringLiteral("reset"));
     m_calibrateButton = new CEdImgButton(this);
     m_calibrateButton->setObjectName(QStringLiteral("calibrate"));
+    // On while the keys are being evened out: a switch to assistive technology.
+    m_calibrateButton->SetSwitch(true);
     m_applyButton = new CEdImgButton(this);
     m_applyButton->setObjectName(QStringLiteral("apply"));
     m_applyButton->hide();
@@ -334,7 +339,7 @@ void CEdOffsetWnd::ApplyTexts()
     m_resetButton->setToolTip(m_texts.value(TextReset));
     m_calibrateButton->setToolTip(m_texts.value(TextCalibrate));
     m_applyButton->setToolTip(m_texts.value(TextApply));
-    m_graph->setAccessibleName(m_texts.value(TextCaption));
+    m_graph->setAccessibleName(EdSpokenText(EdSpoken::OffsetGraph));
     UpdateValueText();
 }
 
@@ -362,10 +367,26 @@ QString CEdOffsetWnd::GetValueText() const
         .arg(keyLabel, GetKeyName(keys.first()), m_texts.value(TextOffset), signedValue);
 }
 
+std::optional<int> CEdOffsetWnd::GetGraphValue() const
+{
+    if (IsCalibrating())
+        return std::nullopt;
+    std::optional<int> value;
+    for (int key = 0; key < CEdOffsetEditState::kKeyCount; ++key) {
+        if (!m_state.IsSelected(key))
+            continue;
+        // Several keys have no one number.
+        if (value)
+            return std::nullopt;
+        value = m_state.GetWorkingValue(key);
+    }
+    return value;
+}
+
 void CEdOffsetWnd::UpdateValueText()
 {
     if (m_graph)
-        m_graph->SetValueText(GetValueText());
+        m_graph->SetValueText(GetValueText(), GetGraphValue());
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------
@@ -403,6 +424,7 @@ void CEdOffsetWnd::mouseReleaseEvent(QMouseEvent* event)
 std::unique_ptr<QMenu> CEdOffsetWnd::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
+    menu->setWindowTitle(EdSpokenText(EdSpoken::ScreenOffset));
     QAction* undo = menu->addAction(m_texts.value(TextUndo) + QStringLiteral("\tCtrl+Z"));
     undo->setData(int(CmdUndo));
     undo->setEnabled(m_undoButton->IsEnabledLook());

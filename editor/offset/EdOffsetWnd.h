@@ -106,6 +106,8 @@ public:
     //! The selection as assistive technology reads it ("Key A#5, Offset +3" with the panel's
     //! labels, or the first and last of several keys); empty without a selection.
     QString GetValueText() const;
+    //! The offset of the one selected key, as the graph's value; none for several keys.
+    std::optional<int> GetGraphValue() const;
     CEdOffsetGraph* GetGraph() const { return m_graph; }
     CEdImgButton* GetUndoButton() const { return m_undoButton; }
     CEdImgButton* GetRedoButton() const { return m_redoButton; }

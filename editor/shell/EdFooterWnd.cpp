@@ -3,6 +3,8 @@
 #include "EdUiFont.h"
 
 #include "3PMemDC.h"
+#include "EdAccessible.h"
+#include "EdAccessibleTexts.h"
 #include "EdDeviceMessages.h"
 #include "EdFrameCommands.h"
 #include "EdFrameServices.h"
@@ -99,6 +101,9 @@ void CEdFooterWnd::SelectMemory(int memory, bool fromDevice)
     if (!frame || (!fromDevice && !frame->Device()->EnsureDeviceReady()))
         return;
     HighlightMemory(memory);
+    // Keys 1-5 choose the memory wherever the focus is: the chosen button is where the user is.
+    if (CEdImgButton* chosen = PresetButton(memory))
+        EdFollowChange(chosen, {m_presets.begin(), m_presets.end()});
     frame->SelectUserMemory(memory, fromDevice);
     SendMemorySelect();
 }
@@ -134,6 +139,7 @@ QMenu* CEdFooterWnd::MakeAutoPowerOffMenu(QWidget* owner) const
         title + QStringLiteral(" : Off"), title + QStringLiteral(" : 30 ") + minutes,
         title + QStringLiteral(" : 60 ") + minutes, title + QStringLiteral(" : 120 ") + minutes};
     auto* menu = new QMenu(owner);
+    menu->setWindowTitle(EdSpokenText(EdSpoken::AutoPowerOffMenu));
     for (int i = 0; i < kAutoPowerOffChoices; ++i) {
         QAction* action = menu->addAction(items[i]);
         action->setCheckable(true);
@@ -234,6 +240,7 @@ QMenu* CEdFooterWnd::CreateMemoryMenu(int memory)
     if (!commands)
         return nullptr;
     auto* menu = new QMenu(this);
+    menu->setWindowTitle(QStringLiteral("%1 %2").arg(EdSpokenText(EdSpoken::MemoryMenu)).arg(memory + 1));
     const int current = frame->GetUserMemory();
     // After any of them the shown screen takes the memory's objects again.
     const auto refreshed = [this](std::function<void()> action) {

@@ -2,17 +2,18 @@
 
 #include "EdFrameCommands.h"
 #include "EdImgButton.h"
+#include "EdImgPower.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
 
 namespace {
-// A skin button with the focus is pressed by Space or Return and hands the focus on with Tab:
-// those keys are the button's alone, so that one key never does two things.
+// A skin button (or the power indicator) with the focus is pressed by Space or Return and hands
+// the focus on with Tab: those keys are the button's alone, so that one key never does two things.
 bool IsFocusedButtonKey(const QObject* focus, const QKeyEvent* key)
 {
-    if (!qobject_cast<const CEdImgButton*>(focus))
+    if (!qobject_cast<const CEdImgButton*>(focus) && !qobject_cast<const CEdImgPower*>(focus))
         return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     switch (key->key()) {

@@ -1,5 +1,7 @@
 #include "EdFrameWindows.h"
 
+#include "EdAccessible.h"
+#include "EdAccessibleTexts.h"
 #include "EdFooterWnd.h"
 #include "EdMenuWnd.h"
 #include "EdMidiSettingWnd.h"
@@ -25,11 +27,14 @@ Wnd* Make(const std::function<Wnd*(QWidget*)>& make, QWidget* parent)
     return window ? window : new Wnd(parent);
 }
 
-// Gives a child its name and id, then shows it (the children start visible, as created).
+// Gives a child its names and id, then shows it (the children start visible, as created).
 template <typename Wnd>
-Wnd* Place(Wnd* window, const char* name, int id)
+Wnd* Place(Wnd* window, const char* name, int id, EdSpoken spoken)
 {
     window->setObjectName(QString::fromLatin1(name));
+    // Before the name: naming it makes its accessible interface, which the property chooses.
+    window->setProperty(kEdPanelProperty, true);
+    window->setAccessibleName(EdSpokenText(spoken));
     window->setProperty("controlId", id);
     window->setGeometry(QRect());
     window->show();
@@ -64,14 +69,15 @@ CEdFrameWindows::Factory CEdFrameWindows::SetFactory(Factory factory)
 void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserMemory* memory)
 {
     const Factory& factory = CurrentFactory();
-    m_menu = Place(new CEdMenuWnd(frame), "MenuWnd", kMenuId);
+    m_menu = Place(new CEdMenuWnd(frame), "MenuWnd", kMenuId, EdSpoken::MenuStrip);
     if (texts)
         m_menu->SetTexts(texts->Texts(EdTextBlock::kMenuWnd));
-    m_footer = Place(new CEdFooterWnd(frame), "FooterWnd", kFooterId);
+    m_footer = Place(new CEdFooterWnd(frame), "FooterWnd", kFooterId, EdSpoken::Footer);
     if (texts)
         m_footer->SetTexts(texts->Texts(EdTextBlock::kFooterWnd));
 
-    m_touchCurveSelect = Place(Make(factory.touchCurveSelect, frame), "TouchCurveSelectWnd", kTouchCurveSelectId);
+    m_touchCurveSelect = Place(Make(factory.touchCurveSelect, frame), "TouchCurveSelectWnd", kTouchCurveSelectId,
+                               EdSpoken::ScreenCurveLibrary);
     if (texts) {
         m_touchCurveSelect->SetTexts(texts->Texts(EdTextBlock::kTouchCurveSelectWnd));
         m_touchCurveSelect->SetExchangeTexts(texts->Texts(EdTextBlock::kCurveExchange));
@@ -85,17 +91,19 @@ void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserM
             m_footer->SetSoundingText(IsShown(m_touchCurveSelect) ? m_touchCurveSelect->SoundingText() : QString());
     });
 
-    m_offset = Place(Make(factory.offset, frame), "OffsetWnd", kOffsetId);
+    m_offset = Place(Make(factory.offset, frame), "OffsetWnd", kOffsetId, EdSpoken::ScreenOffset);
     if (texts)
         m_offset->SetTexts(texts->Texts(EdTextBlock::kOffsetWnd));
     m_offset->SetData(memory ? memory->GetOffsetData() : nullptr);
 
-    m_midiSetting = Place(Make(factory.midiSetting, frame), "MidiSettingWnd", kMidiSettingId);
+    m_midiSetting =
+        Place(Make(factory.midiSetting, frame), "MidiSettingWnd", kMidiSettingId, EdSpoken::ScreenMidiSetting);
     if (texts)
         m_midiSetting->SetTexts(texts->Texts(EdTextBlock::kMidiSettingWnd));
     m_midiSetting->SetData(memory ? memory->GetMidiSettingData() : nullptr);
 
-    m_touchCurveEdit = Place(Make(factory.touchCurveEdit, frame), "TouchCurveEditWnd", kTouchCurveEditId);
+    m_touchCurveEdit =
+        Place(Make(factory.touchCurveEdit, frame), "TouchCurveEditWnd", kTouchCurveEditId, EdSpoken::ScreenCurveEditor);
     if (texts) {
         m_touchCurveEdit->SetTexts(texts->Texts(EdTextBlock::kTouchCurveEditWnd));
         m_touchCurveEdit->SetVelocityViewTexts(texts->Texts(EdTextBlock::kVelocityView));
@@ -136,6 +144,13 @@ void CEdFrameWindows::Show(int screen, CEdUserMemory* memory)
     if (screen < TouchCurveSelect || screen > TouchCurveEdit)
         return;
     const bool* shown = kScreenTable[screen];
+    // The screens being left go first: a focus inside them goes back to the window before the
+    // screen coming takes it.
+    QWidget* const children[] = {m_footer, m_menu, m_touchCurveSelect, m_offset, m_midiSetting, m_touchCurveEdit};
+    for (std::size_t i = 0; i < std::size(children); ++i) {
+        if (!shown[i] && children[i])
+            children[i]->hide();
+    }
     ShowIf(m_menu, shown[1]);
     ShowIf(m_footer, shown[0]);
     if (m_touchCurveSelect) {

@@ -18,6 +18,8 @@
 #include "EdWindowPlacement.h"
 #include "LightBoxDlg.h"
 
+#include "EdAccessibleTexts.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -37,6 +39,9 @@ CEdMainFrame::CEdMainFrame(CEdDocument& document, QWidget* parent)
         m_titles = m_textTable.Texts(EdTextBlock::kWindowTitles, m_titles);
         m_memoryMenu.SetTexts(m_textTable.Texts(EdTextBlock::kMemoryResults, CEdMemoryBackupMenu::DefaultTexts()));
     }
+    // Before the windows are made: they take their spoken names when made.
+    static_assert(EdTextBlock::kAccessibility.size() == static_cast<std::size_t>(EdSpoken::Count));
+    EdSetSpokenTexts(m_textTableLoaded ? m_textTable.Texts(EdTextBlock::kAccessibility) : QStringList());
     setWindowTitle(kTitle);
     setFixedSize(kWidth, kHeight);
 

@@ -42,6 +42,8 @@ inline constexpr auto kVelocityView = Range<90, 4>();
 inline constexpr auto kCurveExchange = Range<94, 6>();
 // The messages of importing and exporting curve files (EdCurveExchangeText.h).
 inline constexpr auto kCurveExchangeMessages = Range<100, 10>();
+// What only assistive technology speaks, in EdSpoken's order (EdAccessibleTexts.h).
+inline constexpr auto kAccessibility = Range<110, 24>();
 } // namespace EdTextBlock
 
 // The replaceable texts of the editor, read from "QJXEditorText.csv" beside the program: the 70
@@ -50,7 +52,7 @@ inline constexpr auto kCurveExchangeMessages = Range<100, 10>();
 class CEdTextTable
 {
 public:
-    static constexpr int kEntryCount = 110;
+    static constexpr int kEntryCount = 134;
     static constexpr const char* kFileName = "QJXEditorText.csv";
 
     // False when the file cannot be opened or is not a regular file (a FIFO, a folder, a
@@ -76,7 +78,7 @@ public:
     QStringList Texts(std::span<const int> entries) const;
 
     // File line -> entry, -1 for lines that fill nothing. Lines 0-70 as the table has always
-    // been laid out (67 fills nothing); lines 71-110 fill entries 70-109.
+    // been laid out (67 fills nothing); the lines after them fill entries 70 on, one each.
     static int EntryOfLine(int line);
     // Removes the enclosing quotes of a line whose first comma is not its first character.
     static QString Unquote(const QString& line);

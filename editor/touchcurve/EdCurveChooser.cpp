@@ -193,6 +193,7 @@ void CEdCurveChooser::SetCurve(CEdTouchCurveData* curve, int mode)
     emit commandsChanged();
     m_lastSent = m_curve->Points();
     emit listChanged();
+    ReportChoice();
 }
 
 bool CEdCurveChooser::ChoiceLosesCurve(int choice, int mode) const
@@ -234,6 +235,7 @@ void CEdCurveChooser::RemoveUserCurves()
     LastPage();
     emit commandsChanged();
     emit listChanged();
+    ReportChoice();
 }
 
 void CEdCurveChooser::ApplyLibraryCurve(const CEdTouchCurveData* source)
@@ -276,6 +278,15 @@ bool CEdCurveChooser::SaveEntry(int index)
 
 // ---- Choosing ------------------------------------------------------------------------------
 
+void CEdCurveChooser::ReportChoice()
+{
+    const int choice = GetChoice();
+    if (choice == m_reportedChoice)
+        return;
+    m_reportedChoice = choice;
+    emit choiceChanged(choice);
+}
+
 void CEdCurveChooser::Choose(int index)
 {
     if (!m_library.IsValidIndex(index) || !EnsureReady())
@@ -288,6 +299,7 @@ void CEdCurveChooser::Choose(int index)
     m_library.SetChoice(CurrentMemory(), index);
     emit commandsChanged();
     emit tilesChanged();
+    ReportChoice();
     StartSendTimer();
 }
 
@@ -339,6 +351,7 @@ void CEdCurveChooser::MoveKey(CEdCurveLibrary::Move move)
     ScrollToPage(target / kTilesPerPage);
     emit commandsChanged();
     emit tilesChanged();
+    ReportChoice();
     m_keyMovePending = true;
 }
 
@@ -385,6 +398,7 @@ void CEdCurveChooser::New()
     emit commandsChanged();
     LastPage();
     emit listChanged();
+    ReportChoice();
     StartSendTimer();
 }
 
@@ -406,6 +420,7 @@ void CEdCurveChooser::Duplicate()
     LastPage();
     emit commandsChanged();
     emit listChanged();
+    ReportChoice();
     StartSendTimer();
 }
 
@@ -440,6 +455,9 @@ void CEdCurveChooser::Delete()
     if (!path.isEmpty() && QFileInfo::exists(path) && !QFile::remove(path))
         EdMessageBox(QStringLiteral("Cannot delete the curve file: %1").arg(QDir::toNativeSeparators(path)));
     emit listChanged();
+    // Another curve stands at the chosen place now, also where the place stayed the same.
+    m_reportedChoice = -1;
+    ReportChoice();
     StartSendTimer();
 }
 
@@ -538,6 +556,7 @@ bool CEdCurveChooser::EndRename()
         m_curve->SetName(text);
         entry->data->SetName(text);
         SendName();
+        emit entryRenamed(rename.index);
     }
     SaveEntry(rename.index);
     emit tilesChanged();

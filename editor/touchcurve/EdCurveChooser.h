@@ -173,6 +173,10 @@ signals:
     void editorRequested();
     //! A compare began or ended, or the curve it would play changed.
     void compareChanged();
+    //! The shown memory's choice is another entry now (-1: none); once per change.
+    void choiceChanged(int index);
+    //! Entry `index` took the typed name.
+    void entryRenamed(int index);
 
 private:
     struct RenameState
@@ -182,6 +186,8 @@ private:
     };
 
     int CurrentMemory() const;
+    //! Emits choiceChanged when the choice differs from the one last reported.
+    void ReportChoice();
     bool EnsureReady() const;
     const QTimer* TimerOf(int id) const;
     void OnTimer(int id);
@@ -218,6 +224,7 @@ private:
     bool m_keyMovePending = false;
     CEdCurveCompare m_compare;
     QStringList m_exchangeTexts;
+    int m_reportedChoice = -1;
     QTimer m_scrollTimer;
     QTimer m_renameTimer;
     QTimer m_sendTimer;

@@ -1,5 +1,6 @@
 #include "EdTouchCurveEditWnd.h"
 
+#include "EdAccessibleTexts.h"
 #include "EdCurveLearning.h"
 #include "EdEditorStatic.h"
 #include "EdFrameServices.h"
@@ -216,7 +217,7 @@ void CEdTouchCurveEditWnd::ApplyTexts()
     m_backButton->setToolTip(m_texts.value(TextBack));
     m_resetButton->setToolTip(m_texts.value(TextReset));
     m_learnButton->setToolTip(m_texts.value(TextLearn));
-    m_graph->setAccessibleName(m_texts.value(TextEditPosition));
+    m_graph->setAccessibleName(EdSpokenText(EdSpoken::CurveGraph));
     UpdateValueText();
 }
 
@@ -238,7 +239,8 @@ QString CEdTouchCurveEditWnd::GetValueText() const
 
 void CEdTouchCurveEditWnd::UpdateValueText()
 {
-    m_graph->SetValueText(GetValueText());
+    const EdGridPoint selected = m_points.Selected();
+    m_graph->SetValueText(GetValueText(), selected.in < 0 ? std::nullopt : std::optional<int>(selected.out));
 }
 
 CEdImgButton* CEdTouchCurveEditWnd::GetButton(Control id) const
@@ -431,6 +433,7 @@ void CEdTouchCurveEditWnd::KeyUp(QKeyEvent* event)
 std::unique_ptr<QMenu> CEdTouchCurveEditWnd::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
+    menu->setWindowTitle(EdSpokenText(EdSpoken::CurveMenu));
     auto add = [&menu](const QString& text, const char* shortcut, Command command) {
         QAction* action = menu->addAction(text + QLatin1Char('\t') + QString::fromLatin1(shortcut));
         action->setData(int(command));

@@ -1,7 +1,8 @@
 #include "EdTouchCurveSelectWnd.h"
 
 #include "3PMemDC.h"
-#include "EdAccessible.h"
+#include "EdAccessibleTexts.h"
+#include "EdCurveListView.h"
 #include "EdCurveTilePainter.h"
 #include "EdFrameServices.h"
 #include "EdImgButton.h"
@@ -124,6 +125,16 @@ CEdTouchCurveSelectWnd::CEdTouchCurveSelectWnd(QWidget* parent) : QWidget(parent
         m_separators[i]->resize(m_separators[i]->GetImageRect().size());
     }
     m_readOnlyMarker.LoadFromResource(kImgReadOnly);
+    m_list = new CEdCurveListView(
+        m_chooser, [this](int index) { return GetTileRect(index); }, this);
+    m_list->setObjectName(QStringLiteral("curveList"));
+    // Tab as the toolbar reads, then the tiles and the page button.
+    for (auto [first, second] : {std::pair<QWidget*, QWidget*>{m_newButton, m_duplicateButton},
+                                 {m_duplicateButton, m_deleteButton},
+                                 {m_deleteButton, m_editButton},
+                                 {m_editButton, m_list},
+                                 {m_list, m_nextPageButton}})
+        setTabOrder(first, second);
     UpdateTooltips();
 
     ConnectChooser();
@@ -152,6 +163,8 @@ void CEdTouchCurveSelectWnd::ConnectChooser()
     });
     connect(&m_chooser, &CEdCurveChooser::renameStarted, this, &CEdTouchCurveSelectWnd::OpenRenameField);
     connect(&m_chooser, &CEdCurveChooser::renameEnded, this, &CEdTouchCurveSelectWnd::CloseRenameField);
+    connect(&m_chooser, &CEdCurveChooser::choiceChanged, m_list, &CEdCurveListView::AnnounceChoice);
+    connect(&m_chooser, &CEdCurveChooser::entryRenamed, m_list, &CEdCurveListView::AnnounceRename);
     connect(&m_chooser, &CEdCurveChooser::editorRequested, this, [this] {
         if (IEdFrameServices* frame = EdGetParentFrame(this))
             frame->ShowScreen(EdScreen::TouchCurveEdit);
@@ -278,7 +291,6 @@ void CEdTouchCurveSelectWnd::DrawSidePanels(QPainter& painter)
 
 void CEdTouchCurveSelectWnd::InvalidateTiles()
 {
-    UpdateDescription();
     update(QRect(QPoint(kStripLeft, kStripTop), QPoint(kStripRight - 1, kStripBottom - 1)).adjusted(-4, -4, 4, 4));
     update(QRect(QPoint(45, 28), QPoint(419, 49)));
 }
@@ -332,6 +344,7 @@ void CEdTouchCurveSelectWnd::Layout()
     place(m_deleteButton);
     place(m_duplicateButton);
     place(m_newButton);
+    m_list->setGeometry(QRect(QPoint(kStripLeft, kStripTop), QPoint(kStripRight - 1, kStripBottom - 1)));
     m_nextPageButton->move(width() - m_nextPageButton->width(), (height() - m_nextPageButton->height()) / 2);
 }
 
@@ -369,14 +382,9 @@ QString CEdTouchCurveSelectWnd::GetValueText() const
     return QStringLiteral("%1 (%2/%3)").arg(name).arg(choice + 1).arg(GetCount());
 }
 
-void CEdTouchCurveSelectWnd::UpdateDescription()
-{
-    EdSetAccessibleDescription(this, GetValueText());
-}
-
 void CEdTouchCurveSelectWnd::showEvent(QShowEvent* event)
 {
-    EdHoldFocusInWindow(this);
+    EdRestFocusOn(m_list);
     QWidget::showEvent(event);
 }
 
@@ -453,6 +461,7 @@ void CEdTouchCurveSelectWnd::contextMenuEvent(QContextMenuEvent* event)
 std::unique_ptr<QMenu> CEdTouchCurveSelectWnd::MakeContextMenu(int tile)
 {
     auto menu = std::make_unique<QMenu>(this);
+    menu->setWindowTitle(EdSpokenText(EdSpoken::CurveMenu));
     auto add = [this, &menu](int text, const char* shortcut, bool enabled, void (CEdTouchCurveSelectWnd::*command)()) {
         QAction* action = menu->addAction(m_texts.value(text) + QLatin1Char('\t') + QString::fromLatin1(shortcut));
         action->setEnabled(enabled);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class CEdCurveListView;
 class CEdImgButton;
 class CEdImgPicture;
 class QMenu;
@@ -120,6 +121,8 @@ public:
     QString GetValueText() const;
     const QStringList& GetTexts() const { return m_texts; }
     CEdNameEdit* GetRenameEdit() const { return m_renameEdit; }
+    //! The tiles as one control: the focus and what assistive technology reads of them.
+    CEdCurveListView* GetList() const { return m_list; }
 
     // Tile i's rectangle at the present scroll offset, and the tile at a point (-1 for none).
     QRect GetTileRect(int index) const;
@@ -152,7 +155,6 @@ private:
     void ConnectChooser();
     void Layout();
     void UpdateTooltips();
-    void UpdateDescription();
     void UpdateCommandButtons();
     void SetCommandLooks(bool room, bool editable);
     void InvalidateTiles();
@@ -182,6 +184,7 @@ private:
     CEdImgButton* m_editButton = nullptr;
     CEdImgButton* m_deleteButton = nullptr;
     CEdImgButton* m_nextPageButton = nullptr;
+    CEdCurveListView* m_list = nullptr;
     CEdImgPicture* m_separators[3] = {};
     CEdImg m_readOnlyMarker;
 };

@@ -4,6 +4,8 @@
 
 #include "3PMemDC.h"
 #include "EdAboutHost.h"
+#include "EdAccessibleLabel.h"
+#include "EdAccessibleTexts.h"
 #include "EdFirmwareUpdate.h"
 #include "EdImgButton.h"
 #include "EdImgPicture.h"
@@ -60,7 +62,7 @@ CAboutDlg::CAboutDlg(IEdAboutHost& host, QWidget* parent)
       m_texts(DefaultTexts()),
       m_downloadLimits(EdDownloadLimits())
 {
-    setWindowTitle(QStringLiteral("QJX Editor"));
+    setWindowTitle(EdSpokenText(EdSpoken::AboutTitle));
     setFixedSize(kWidth, kHeight);
     m_background.LoadFromResource(kBackgroundImage);
     m_progressFill.LoadFromResource(kProgressFillImage);
@@ -127,6 +129,8 @@ void CAboutDlg::SetTexts(const QStringList& texts)
             *status = texts.value(UpdateAvailable);
     for (int i = 0; i < m_texts.size() && i < texts.size(); ++i)
         m_texts[i] = texts[i];
+    m_checkBox->setAccessibleName(m_texts[CheckBoxLabel]);
+    UpdateSpokenTexts();
     if (m_firmware) {
         CEdFirmwareUpdate::Texts firmwareTexts;
         firmwareTexts.installing = m_texts[Installing];
@@ -161,14 +165,34 @@ void CAboutDlg::CreateControls()
     m_driverButton = makeButton(kUpdateImage, 3, kDriverButtonId, "DriverUpdateButton");
     m_manualButton = makeButton(kManualImage, 3, kManualButtonId, "ManualButton");
     m_checkBox = makeButton(kCheckBoxImage, 2, kCheckBoxId, "StartupCheckBox");
+    m_checkBox->SetSwitch(true);
     m_checkBox->SetActive(m_checkBoxState);
+    m_checkBox->setAccessibleName(m_texts[CheckBoxLabel]);
+    // Image-only buttons: named (and tipped) by what they do.
+    for (auto [button, spoken] :
+         {std::pair{m_editorButton, EdSpoken::UpdateEditor}, std::pair{m_firmwareButton, EdSpoken::UpdateFirmware},
+          std::pair{m_driverButton, EdSpoken::UpdateDriver}, std::pair{m_manualButton, EdSpoken::OwnersManual}})
+        button->setToolTip(EdSpokenText(spoken));
 
     for (CEdImgPicture*& separator : m_separators) {
         separator = new CEdImgPicture(this);
         separator->LoadImage(kSeparatorImage);
+        separator->SetDecoration(true);
     }
+    for (int row = 0; row < 3; ++row) {
+        m_rowLabels[row] = new CEdAccessibleLabel(this);
+        m_rowLabels[row]->setObjectName(QStringLiteral("row%1").arg(row));
+    }
+    m_progressLabel = new CEdAccessibleLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("firmwareProgress"));
+    m_progressLabel->setAccessibleName(EdSpokenText(EdSpoken::SyncProgress));
+    m_progressLabel->SetProgress(0);
+    m_progressLabel->hide();
+    m_noticeLabel = new CEdAccessibleLabel(this);
+    m_noticeLabel->setObjectName(QStringLiteral("notice"));
     m_warning = new CEdImgPicture(this);
     m_warning->LoadImage(kWarningImage);
+    m_warning->setAccessibleName(kDoNotTurnOff);
     m_warning->resize(m_warning->sizeHint());
     m_warning->hide();
 
@@ -177,6 +201,58 @@ void CAboutDlg::CreateControls()
     m_firmwareButton->setVisible(updates.IsFirmwareUpdateAvailable() && !updates.IsDriverUpdateAvailable());
     m_driverButton->setVisible(updates.IsDriverUpdateAvailable());
     PlaceControls();
+    UpdateSpokenTexts();
+}
+
+QString CAboutDlg::GetRowText(int row) const
+{
+    QString label, version, status;
+    switch (row) {
+    case EditorRow:
+        label = QStringLiteral("Editor");
+        version = m_editorVersion;
+        status = m_editorStatus;
+        break;
+    case FirmwareRow:
+        label = QStringLiteral("QJX1");
+        version = m_host.Instrument().GetFirmwareVersion();
+        status = m_firmwareStatus;
+        break;
+    case DriverRow:
+        label = QStringLiteral("Driver");
+        version = m_driverVersion;
+        status = m_driverStatus;
+        break;
+    default:
+        return {};
+    }
+    QStringList parts{label, QStringLiteral("version ") + version};
+    if (!status.isEmpty())
+        parts << status;
+    return parts.join(QStringLiteral(", "));
+}
+
+CEdAccessibleLabel* CAboutDlg::RowLabel(int row) const
+{
+    return row >= 0 && row < 3 ? m_rowLabels[row] : nullptr;
+}
+
+void CAboutDlg::UpdateSpokenTexts()
+{
+    if (!m_noticeLabel)
+        return;
+    for (int row = 0; row < 3; ++row) {
+        m_rowLabels[row]->setGeometry(0, kRowHeight * row, width(), kRowHeight);
+        m_rowLabels[row]->SetText(GetRowText(row));
+    }
+    const int percentage = GetFirmwarePercentage();
+    m_progressLabel->setGeometry(0, kProgressBarY, width(), kProgressBarHeight);
+    m_progressLabel->setVisible(percentage >= 0);
+    if (percentage >= 0)
+        m_progressLabel->SetProgress(percentage);
+    m_noticeLabel->setGeometry(0, 3 * kRowHeight, width(), kFooterBottom - 3 * kRowHeight);
+    m_noticeLabel->SetText(m_texts[Notice]);
+    m_noticeLabel->setVisible(!m_texts[Notice].isEmpty());
 }
 
 void CAboutDlg::PlaceControls()
@@ -256,6 +332,7 @@ void CAboutDlg::OnUpdateButton(int id)
                       : id == kFirmwareButtonId ? &m_firmwareStatus
                                                 : &m_driverStatus;
     *status = m_texts[Installing];
+    UpdateSpokenTexts();
     repaint();
     if (CEdImgButton* button = Button(id))
         button->hide();
@@ -414,6 +491,7 @@ void CAboutDlg::timerEvent(QTimerEvent* event)
         OnProgressTimer();
     else
         QDialog::timerEvent(event);
+    UpdateSpokenTexts();
 }
 
 void CAboutDlg::OnCheckTimer()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CEdAccessibleLabel;
 class CEdFirmwareUpdate;
 class CEdImgButton;
 class CEdImgPicture;
@@ -93,6 +94,12 @@ public:
     CEdImgPicture* Picture(int id) const;
     //! The firmware row's percentage while its progress runs, else -1.
     int GetFirmwarePercentage() const;
+    //! A row as assistive technology reads it: "Editor, version 1.0.0, Your software is up to date".
+    QString GetRowText(int row) const;
+    //! The texts the dialog paints, held for assistive technology: the three rows, the firmware
+    //! progress and the notice.
+    CEdAccessibleLabel* RowLabel(int row) const;
+    CEdAccessibleLabel* ProgressLabel() const { return m_progressLabel; }
     //! The update of the instrument's firmware; null when none was offered at the opening.
     const CEdFirmwareUpdate* FirmwareUpdate() const { return m_firmware.get(); }
     void SetDownloadLimits(const EdHttpLimits& limits) { m_downloadLimits = limits; }
@@ -115,6 +122,8 @@ private:
                  const QString& status, int percentage) const;
     void DrawProgressBar(QPainter& painter, int percentage) const;
     void ShowProgressPictures();
+    //! Brings the labels for assistive technology in step with what is painted.
+    void UpdateSpokenTexts();
     // Stops a playback of the firmware and lets its event manager go.
     void EndFirmwareUpdate();
     bool IsAnyUpdateStarted() const;
@@ -154,4 +163,7 @@ private:
     CEdImgButton* m_checkBox = nullptr;
     CEdImgPicture* m_separators[3] = {};
     CEdImgPicture* m_warning = nullptr;
+    CEdAccessibleLabel* m_rowLabels[3] = {};
+    CEdAccessibleLabel* m_progressLabel = nullptr;
+    CEdAccessibleLabel* m_noticeLabel = nullptr;
 };

@@ -37,9 +37,10 @@ CEdHttpGet::CEdHttpGet(QObject* parent) : QObject(parent) {}
 
 CEdHttpGet::~CEdHttpGet()
 {
-    // Given up: the reply's last signals must not reach a half-destroyed object.
+    // Given up: the reply's last signals report nothing. Its connections go with it here, on
+    // this thread; a disconnect would leave them to whichever thread next touches its signals.
     if (m_reply) {
-        m_reply->disconnect(this);
+        m_givenUp = true;
         m_reply->abort();
         delete m_reply;
     }
@@ -77,24 +78,12 @@ void CEdHttpGet::Start(const QString& url, const EdHttpLimits& limits, Sink sink
     request.setTransferTimeout(limits.stallTimeoutMs);
 
     m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        m_answered = true;
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxBytes)
-            Refuse();
-    });
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        m_answered = true;
-        // An error page is never taken for the file.
-        const int code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray piece = m_reply->readAll();
-        if (m_refused || code != 200 || m_received + piece.size() > m_maxBytes || !m_sink(piece)) {
-            Refuse();
-            return;
-        }
-        m_received += piece.size();
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &CEdHttpGet::End);
+    // By name, not by pointer: Qt's network thread may drop these connections, and the slot
+    // objects a pointer connection makes in our code would be freed there under locks the
+    // thread checker cannot see (Qt is not built for it).
+    connect(m_reply, SIGNAL(metaDataChanged()), this, SLOT(OnMetaData()));
+    connect(m_reply, SIGNAL(readyRead()), this, SLOT(OnReadyRead()));
+    connect(m_reply, SIGNAL(finished()), this, SLOT(End()));
 
     auto* connectLimit = new QTimer(this);
     connectLimit->setSingleShot(true);
@@ -107,6 +96,31 @@ void CEdHttpGet::Start(const QString& url, const EdHttpLimits& limits, Sink sink
         QTimer::singleShot(limits.totalTimeoutMs, this, &CEdHttpGet::Refuse);
 }
 
+void CEdHttpGet::OnMetaData()
+{
+    if (!m_reply)
+        return;
+    m_answered = true;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_maxBytes)
+        Refuse();
+}
+
+void CEdHttpGet::OnReadyRead()
+{
+    if (!m_reply)
+        return;
+    m_answered = true;
+    // An error page is never taken for the file.
+    const int code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray piece = m_reply->readAll();
+    if (m_refused || code != 200 || m_received + piece.size() > m_maxBytes || !m_sink(piece)) {
+        Refuse();
+        return;
+    }
+    m_received += piece.size();
+}
+
 void CEdHttpGet::Refuse()
 {
     if (!m_reply || m_refused)
@@ -117,14 +131,13 @@ void CEdHttpGet::Refuse()
 
 void CEdHttpGet::End()
 {
-    if (!m_reply)
+    if (!m_reply || m_givenUp)
         return;
     const long status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const bool whole = m_reply->error() == QNetworkReply::NoError && !m_refused && status == 200 &&
                        (!announced.isValid() || announced.toLongLong() == m_received);
-    m_reply->disconnect(this);
-    // Deleted from the event loop: this runs inside the reply's own signal.
+    // Deleted from the event loop, connections and all: this runs inside the reply's own signal.
     m_reply->deleteLater();
     m_reply = nullptr;
     m_running = false;

@@ -59,9 +59,13 @@ signals:
     //! whole: the whole announced body arrived with status 200.
     void finished(bool whole, long status);
 
+private slots:
+    void OnMetaData();
+    void OnReadyRead();
+    void End();
+
 private:
     void Refuse();
-    void End();
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QNetworkReply* m_reply = nullptr;
@@ -71,6 +75,7 @@ private:
     bool m_running = false;
     bool m_refused = false;
     bool m_answered = false;
+    bool m_givenUp = false;
 };
 
 //! The body into memory. `done` runs from the event loop unless `context` is destroyed first,

@@ -41,9 +41,9 @@ TEST(TextTable, LineToEntryMapping)
     const struct
     {
         int line, entry;
-    } cases[] = {{0, 0},   {1, 2},    {2, 1},     {3, 3},     {7, 7},   {8, 11},  {66, 69},
-                 {67, -1}, {68, 8},   {70, 10},   {71, 70},   {84, 83}, {85, 84}, {90, 89},
-                 {91, 90}, {100, 99}, {101, 100}, {110, 109}, {111, -1}};
+    } cases[] = {{0, 0},   {1, 2},    {2, 1},     {3, 3},     {7, 7},     {8, 11},    {66, 69},
+                 {67, -1}, {68, 8},   {70, 10},   {71, 70},   {84, 83},   {85, 84},   {90, 89},
+                 {91, 90}, {100, 99}, {101, 100}, {110, 109}, {111, 110}, {134, 133}, {135, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CEdTextTable::EntryOfLine(c.line), c.entry) << c.line;
 }
@@ -102,6 +102,15 @@ TEST(TextTable, TheEditorsOwnBlocksTakeTheirLines)
             EXPECT_EQ(b.texts[i], QStringLiteral("L%1").arg(b.firstLine + i));
     }
     EXPECT_EQ(table.Texts(EdTextBlock::kCurveExchangeMessages).back(), QStringLiteral("L110"));
+}
+
+TEST(TextTable, TheSpokenNamesComeFromLines111On)
+{
+    CEdTextTable table;
+    table.LoadFromBytes(Utf8Bom(NumberedFile(QStringLiteral("\n"), 135)));
+    const QStringList texts = table.Texts(EdTextBlock::kAccessibility);
+    EXPECT_EQ(texts.first(), QStringLiteral("L111"));
+    EXPECT_EQ(texts.last(), QStringLiteral("L134"));
 }
 
 TEST(TextTable, QuoteRule)

@@ -64,8 +64,8 @@ inline AwaitedInfo AwaitUpdateInfo(CEdUpdateState& state, int kind)
 inline bool AwaitDownloadFile(const QString& url, QString& path, const EdHttpLimits& limits)
 {
     QObject context;
-    const QString saved = Await<QString>(
-        [&](std::function<void(QString)> done) { EdDownloadFile(url, &context, done, limits); });
+    const QString saved =
+        Await<QString>([&](std::function<void(QString)> done) { EdDownloadFile(url, &context, done, limits); });
     if (!saved.isEmpty())
         path = saved;
     return !saved.isEmpty();
