@@ -1,6 +1,7 @@
 // Cost of the curve editor's painting at scale 1: one full repaint of the window, and one repaint
 // of what a mouse move during a drag invalidates (the plot grown by 6 px and the read-out's
-// numbers). Only the window's own paint is measured, not its buttons. With --instructions the two
+// numbers), and one repaint of the live velocity view (the plot, after 200 played notes with ten
+// markers still fading). Only the window's own paint is measured, not its buttons. With --instructions the two
 // paints run once each between callgrind's collection toggles:
 //   valgrind --tool=callgrind --collect-atstart=no bin/bench_curve_editor_paint --instructions
 // and each dump's "totals" line is the instruction count of one paint (scripts/curve-editor-paint-cost).
@@ -23,6 +24,7 @@
 #endif
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -49,6 +51,24 @@ struct Scene
         MoveTo(w, w->PixelOf(68, 50), true);
     }
 
+    // 200 notes played over the last seconds, the last ten still fading.
+    void PlayNotes()
+    {
+        frame.window->SetClock([this] { return now; });
+        for (int i = 0; i < 200; ++i) {
+            now = 10 * i;
+            const int velocity = 1 + (i * 37) % 127;
+            frame.window->OnMidiNote(0x90u | (60u << 8) | (static_cast<std::uint32_t>(velocity) << 16));
+        }
+        now = 1900;
+    }
+
+    QRegion PlotRegion() const
+    {
+        const EdGraphRect plot = frame.window->GetPlotRect();
+        return QRegion(QRect(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom)).adjusted(-6, -6, 6, 6));
+    }
+
     QRegion DragRegion() const
     {
         const EdGraphRect plot = frame.window->GetPlotRect();
@@ -63,6 +83,7 @@ struct Scene
     }
 
     CEdTouchCurveData curve;
+    std::int64_t now = 0;
     CurveEditTestFrame frame;
     QImage image;
 };
@@ -87,6 +108,17 @@ void DragRepaint(benchmark::State& state)
         scene.Paint(region);
 }
 BENCHMARK(DragRepaint)->Unit(benchmark::kMicrosecond);
+
+void LiveViewRepaint(benchmark::State& state)
+{
+    Scene scene;
+    scene.PlayNotes();
+    const QRegion region = scene.PlotRegion();
+    scene.Paint(region);
+    for (auto _ : state)
+        scene.Paint(region);
+}
+BENCHMARK(LiveViewRepaint)->Unit(benchmark::kMicrosecond);
 
 int CountInstructions()
 {
@@ -113,6 +145,17 @@ int CountInstructions()
     scene.Paint(region);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("drag repaint");
+
+    Scene live;
+    live.PlayNotes();
+    const QRegion plot = live.PlotRegion();
+    live.Paint(QRegion(live.frame.window->rect()));
+    live.Paint(plot);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    live.Paint(plot);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("live view repaint");
     return 0;
 }
 

@@ -32,6 +32,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -105,6 +106,36 @@ int main(int argc, char** argv)
         frame.ShowScreen(screen.screen);
         QApplication::processEvents();
         Measure(screen.name, *screen.widget);
+    }
+
+    // Both curve screens again with the live view: 200 played notes, the last ten fading.
+    std::int64_t now = 0;
+    auto play = [&now](auto& window) {
+        window.SetClock([&now] { return now; });
+        for (int i = 0; i < 200; ++i) {
+            now = 10 * i;
+            const auto velocity = static_cast<std::uint32_t>(1 + (i * 37) % 127);
+            window.OnMidiNote(0x90u | (60u << 8) | (velocity << 16));
+        }
+        now = 1900;
+    };
+    const struct
+    {
+        int screen;
+        const char* name;
+    } live[] = {
+        {CEdMainFrame::TouchCurveSelect, "touch curve selection, live view"},
+        {CEdMainFrame::TouchCurveEdit, "touch curve editor, live view"},
+    };
+    play(*windows.GetTouchCurveSelectWnd());
+    play(*windows.GetTouchCurveEditWnd());
+    for (const auto& screen : live) {
+        frame.ShowScreen(screen.screen);
+        QApplication::processEvents();
+        QWidget* widget = screen.screen == CEdMainFrame::TouchCurveEdit
+                              ? static_cast<QWidget*>(windows.GetTouchCurveEditWnd())
+                              : static_cast<QWidget*>(windows.GetTouchCurveSelectWnd());
+        Measure(screen.name, *widget);
     }
 
     CLightBoxDlg lightBox(&frame);

@@ -1,5 +1,7 @@
 #include "EdFooterWnd.h"
 
+#include "EdUiFont.h"
+
 #include "3PMemDC.h"
 #include "EdAccessible.h"
 #include "EdAccessibleTexts.h"
@@ -186,7 +188,30 @@ void CEdFooterWnd::DrawBackground(QPainter& painter, const QRect& area)
     painter.fillRect(area, gradient);
 }
 
-void CEdFooterWnd::DrawExtra(QPainter&) {}
+void CEdFooterWnd::SetSoundingText(const QString& text)
+{
+    if (text == m_sounding)
+        return;
+    m_sounding = text;
+    update();
+}
+
+void CEdFooterWnd::DrawExtra(QPainter& painter)
+{
+    if (m_sounding.isEmpty())
+        return;
+    // Between the information button and the preset buttons.
+    const int left = m_information->geometry().right() + 8;
+    const int right = m_presets[0]->geometry().left() - 8;
+    if (right <= left)
+        return;
+    painter.save();
+    painter.setFont(EdUiFontPixels(11));
+    painter.setPen(QColor(0x33, 0x33, 0x33));
+    const QRect area(left, 0, right - left, height());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_sounding);
+    painter.restore();
+}
 
 void CEdFooterWnd::paintEvent(QPaintEvent* event)
 {

@@ -38,6 +38,10 @@ public:
 
     static QStringList DefaultTexts();
     const QStringList& GetTexts() const { return m_texts; }
+    //! Which touch curve the instrument plays, while the curve library can compare two; empty
+    //! hides it.
+    void SetSoundingText(const QString& text);
+    QString GetSoundingText() const { return m_sounding; }
     CEdImgButton* InformationButton() const { return m_information; }
     CEdImgButton* PresetButton(int memory) const;
     // The preset buttons' context menu: save, load and copy this memory, back up and restore all.
@@ -64,4 +68,5 @@ private:
     std::array<CEdImgButton*, kPresetCount> m_presets{};
     CEdImgPower* m_indicator;
     QStringList m_texts;
+    QString m_sounding;
 };

@@ -78,9 +78,18 @@ void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserM
 
     m_touchCurveSelect = Place(Make(factory.touchCurveSelect, frame), "TouchCurveSelectWnd", kTouchCurveSelectId,
                                EdSpoken::ScreenCurveLibrary);
-    if (texts)
+    if (texts) {
         m_touchCurveSelect->SetTexts(texts->Texts(EdTextBlock::kTouchCurveSelectWnd));
+        m_touchCurveSelect->SetExchangeTexts(texts->Texts(EdTextBlock::kCurveExchange));
+        m_touchCurveSelect->SetVelocityViewTexts(texts->Texts(EdTextBlock::kVelocityView));
+        m_touchCurveSelect->Chooser().SetExchangeMessageTexts(texts->Texts(EdTextBlock::kCurveExchangeMessages));
+    }
     m_touchCurveSelect->SetCurve(memory ? memory->GetTouchCurve() : nullptr, 0);
+    // The footer says which curve sounds while the library is shown.
+    QObject::connect(&m_touchCurveSelect->Chooser(), &CEdCurveChooser::compareChanged, m_footer, [this] {
+        if (m_footer && m_touchCurveSelect)
+            m_footer->SetSoundingText(IsShown(m_touchCurveSelect) ? m_touchCurveSelect->SoundingText() : QString());
+    });
 
     m_offset = Place(Make(factory.offset, frame), "OffsetWnd", kOffsetId, EdSpoken::ScreenOffset);
     if (texts)
@@ -95,8 +104,10 @@ void CEdFrameWindows::Create(QWidget* frame, const CEdTextTable* texts, CEdUserM
 
     m_touchCurveEdit =
         Place(Make(factory.touchCurveEdit, frame), "TouchCurveEditWnd", kTouchCurveEditId, EdSpoken::ScreenCurveEditor);
-    if (texts)
+    if (texts) {
         m_touchCurveEdit->SetTexts(texts->Texts(EdTextBlock::kTouchCurveEditWnd));
+        m_touchCurveEdit->SetVelocityViewTexts(texts->Texts(EdTextBlock::kVelocityView));
+    }
     m_touchCurveEdit->SetData(memory ? memory->GetTouchCurve() : nullptr);
 }
 
@@ -148,6 +159,8 @@ void CEdFrameWindows::Show(int screen, CEdUserMemory* memory)
             m_touchCurveSelect->SetCurve(memory ? memory->GetTouchCurve() : nullptr, 1);
             m_touchCurveSelect->update();
         }
+        if (m_footer)
+            m_footer->SetSoundingText(shown[2] ? m_touchCurveSelect->SoundingText() : QString());
     }
     if (m_offset) {
         m_offset->setVisible(shown[3]);

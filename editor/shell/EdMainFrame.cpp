@@ -116,6 +116,10 @@ void CEdMainFrame::CreateChildWindows()
         if (CEdOffsetWnd* offset = m_windows.GetOffsetWnd())
             offset->OnDeviceNote(packed);
     });
+    SetNoteReceiver(TouchCurveSelect, [this](std::uint32_t packed) {
+        if (CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd())
+            select->OnMidiNote(packed);
+    });
     SetNoteReceiver(TouchCurveEdit, [this](std::uint32_t packed) {
         if (CEdTouchCurveEditWnd* editor = m_windows.GetTouchCurveEditWnd())
             editor->OnMidiNote(packed);
@@ -327,13 +331,30 @@ void CEdMainFrame::OnDeviceNote(std::uint32_t packed)
     if ((packed & 0xE0) != 0x80)
         return;
     const auto& receiver = m_noteReceivers[static_cast<std::size_t>(m_screen)];
-    if (receiver && (m_screen == TouchCurveEdit || m_screen == Offset))
+    if (receiver && (m_screen == TouchCurveEdit || m_screen == Offset || m_screen == TouchCurveSelect))
         receiver(packed);
+}
+
+void CEdMainFrame::SendIntoMemory(int memory, std::vector<CEdSysExMessage> messages, int instrumentMemory)
+{
+    if (messages.empty())
+        return;
+    if (memory != instrumentMemory) {
+        messages.insert(messages.begin(), EdMakeUserMemorySelectMessage(memory));
+        messages.push_back(EdMakeUserMemorySelectMessage(instrumentMemory));
+    }
+    for (const CEdSysExMessage& message : messages)
+        m_link.Send(message);
 }
 
 void CEdMainFrame::OnUserMemorySelectedByDevice(int memory)
 {
     m_loan.OnInstrumentChoseMemory(memory);
+    // A compare held on the memory the player left: that memory gets its chosen curve back.
+    if (CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd()) {
+        if (auto back = select->Chooser().DetachCompare())
+            SendIntoMemory(back->first, std::move(back->second), memory);
+    }
     if (m_screen == TouchCurveEdit)
         ShowScreen(TouchCurveSelect);
     DriveMemorySelection(memory, true);
@@ -345,6 +366,10 @@ void CEdMainFrame::OnAutoPowerOffReported()
     DriveMemorySelection(m_userMemory, true);
     // The instrument is on the current memory now, and the editor holds all of it.
     m_loan.OnReady(m_userMemory);
+    if (CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd()) {
+        if (auto back = select->Chooser().TakeCompareReturn())
+            SendIntoMemory(back->first, std::move(back->second), m_userMemory);
+    }
 }
 
 void CEdMainFrame::OnDumpStartedByInstrument()
@@ -366,8 +391,12 @@ void CEdMainFrame::OnDumpCurveStored(int memory)
 
 void CEdMainFrame::OnDeviceStateChanged()
 {
-    if (!m_link.IsDeviceReady() && !m_link.IsDemoMode())
+    if (!m_link.IsDeviceReady() && !m_link.IsDemoMode()) {
         CancelCalibration();
+        // Nothing can be sent now: the next synchronisation shows what the compare left.
+        if (CEdTouchCurveSelectWnd* select = m_windows.GetTouchCurveSelectWnd())
+            select->Chooser().LoseCompare();
+    }
     UpdateTitle();
     if (QWidget* active = QApplication::activeWindow())
         active->update();

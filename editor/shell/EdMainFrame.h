@@ -133,6 +133,9 @@ private:
     // The key calibration ends without applying: the offset screen is left, another memory
     // chosen, the instrument no longer ready, the window closed.
     void CancelCalibration();
+    // Sends into `memory` while the instrument is on `instrumentMemory`, choosing it for the
+    // messages when they differ.
+    void SendIntoMemory(int memory, std::vector<CEdSysExMessage> messages, int instrumentMemory);
     void SaveOnExit();
     void UpdateTitle();
     void CreateChildWindows();

@@ -9,16 +9,22 @@
 #include "EdMessageDlg.h"
 #include "EdOffsetWnd.h"
 #include "EdScreenshot.h"
+#include "EdTouchCurveEditWnd.h"
+#include "EdTouchCurveSelectWnd.h"
 #include "LightBoxDlg.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -95,6 +101,75 @@ bool SaveCalibrationShot(CEdMainFrame& frame, const QString& path)
     footer->SelectMemory(memory, false);
     return saved;
 }
+// The curve editor as a player sees it after a while of playing: most notes in the middle, a
+// few struck as hard as the keys go, none quite soft; the last notes still fade on the curve.
+// The notes go to the window as the instrument's would, on a clock of the tour's own; the view
+// is cleared afterwards.
+bool SaveLiveViewShot(CEdMainFrame& frame, const QString& path)
+{
+    CEdTouchCurveEditWnd* editor = frame.Windows().GetTouchCurveEditWnd();
+    if (!editor)
+        return false;
+    frame.ShowScreen(CEdMainFrame::TouchCurveEdit);
+    std::int64_t now = 0;
+    editor->SetClock([&now] { return now; });
+    for (int i = 0; i < 200; ++i) {
+        // A spread around 75 from a fixed sequence, so the picture is the same every time.
+        const double wave = std::sin(i * 2.3) + std::sin(i * 0.7) * 0.6 + std::sin(i * 5.1) * 0.4;
+        const int velocity = std::clamp(75 + static_cast<int>(std::lround(wave * 30.0)), 1, 127);
+        now = 40 * i;
+        const auto note = static_cast<std::uint32_t>(48 + i % 24) << 8;
+        editor->OnMidiNote(0x90u | note | static_cast<std::uint32_t>(velocity) << 16);
+        editor->OnMidiNote(0x80u | note);
+    }
+    now += 150;
+    editor->update();
+    const bool saved = Save(frame, nullptr, path);
+    editor->ClearVelocityView();
+    editor->SetClock({});
+    frame.ShowScreen(CEdMainFrame::TouchCurveSelect);
+    return saved;
+}
+
+// The box a player meets after dropping two files the library cannot take: one without its end
+// point, one with a point out of range. Nothing is imported; the files are the tour's own.
+bool SaveImportMessageShot(CEdMainFrame& frame, const QString& path)
+{
+    CEdTouchCurveSelectWnd* library = frame.Windows().GetTouchCurveSelectWnd();
+    QTemporaryDir files;
+    if (!library || !files.isValid())
+        return false;
+    const QString noEnd = files.filePath(QStringLiteral("Warm Hall.csv"));
+    const QString outOfRange = files.filePath(QStringLiteral("Bright.csv"));
+    QFile first(noEnd);
+    QFile second(outOfRange);
+    if (!first.open(QIODevice::WriteOnly) || !second.open(QIODevice::WriteOnly))
+        return false;
+    first.write("name,\"Warm Hall\"\nin,out\n0,0\n64,52\n120,127\n");
+    second.write("name,\"Bright\"\nin,out\n0,10\n40,160\n127,127\n");
+    first.close();
+    second.close();
+    frame.ShowScreen(CEdMainFrame::TouchCurveSelect);
+    // The box is the program's own modal one: it is taken once it shows, then closed. The
+    // timer goes with this call when no box showed.
+    bool saved = false;
+    QObject call;
+    QTimer::singleShot(0, &call, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QApplication::processEvents();
+        QImage shot = EdGrabWindowWithDialog(&frame, nullptr);
+        QPainter painter(&shot);
+        painter.drawPixmap(box->mapToGlobal(QPoint(0, 0)) - frame.mapToGlobal(QPoint(0, 0)), box->grab());
+        painter.end();
+        saved = SaveImage(shot, path);
+        box->accept();
+    });
+    const int entries = library->GetCount();
+    library->Chooser().Import({noEnd, outOfRange});
+    return saved && library->GetCount() == entries;
+}
 } // namespace
 
 QString EdScreenShotName(int screen)
@@ -107,6 +182,16 @@ QString EdScreenShotName(int screen)
 QString EdCalibrationShotName()
 {
     return QStringLiteral("screen-1-offset-calibration.png");
+}
+
+QString EdLiveViewShotName()
+{
+    return QStringLiteral("screen-3-touch-curve-live-view.png");
+}
+
+QString EdImportMessageShotName()
+{
+    return QStringLiteral("dialog-curve-import-refused.png");
 }
 
 QString EdMemoryMenuShotName()
@@ -143,6 +228,8 @@ bool EdSaveScreenTour(CEdMainFrame& frame, const QString& folder)
         saved = Save(frame, nullptr, dir.filePath(EdScreenShotName(screen))) && saved;
     }
     saved = SaveCalibrationShot(frame, dir.filePath(EdCalibrationShotName())) && saved;
+    saved = SaveLiveViewShot(frame, dir.filePath(EdLiveViewShotName())) && saved;
+    saved = SaveImportMessageShot(frame, dir.filePath(EdImportMessageShotName())) && saved;
     frame.ShowScreen(CEdMainFrame::TouchCurveSelect);
     if (CEdMenuWnd* menu = frame.GetMenuWnd())
         menu->HighlightScreen(CEdMainFrame::TouchCurveSelect);

@@ -36,6 +36,12 @@ inline constexpr std::array<int, 2> kWindowTitles{70, 71};
 // the heading of the box that shows it and the name of its close button.
 inline constexpr auto kMemoryResults = Range<72, 12>();
 // Entries 84-89 are the offset window's calibration texts (kOffsetWnd above).
+// The live velocity view of both curve screens (CEdVelocityViewPainter::Text).
+inline constexpr auto kVelocityView = Range<90, 4>();
+// The curve library's import, export and compare texts (CEdTouchCurveSelectWnd::ExchangeText).
+inline constexpr auto kCurveExchange = Range<94, 6>();
+// The messages of importing and exporting curve files (EdCurveExchangeText.h).
+inline constexpr auto kCurveExchangeMessages = Range<100, 10>();
 // What only assistive technology speaks, in EdSpoken's order (EdAccessibleTexts.h).
 inline constexpr auto kAccessibility = Range<110, 24>();
 } // namespace EdTextBlock
@@ -82,3 +88,6 @@ private:
     std::array<bool, kEntryCount> m_present{};
     bool m_loaded = false;
 };
+
+static_assert(EdTextBlock::kCurveExchangeMessages.back() < CEdTextTable::kEntryCount,
+              "every block's entries lie within the table");

@@ -1,6 +1,8 @@
 #include "EdCurveChooser.h"
 
 #include "EdArchive.h"
+#include "EdCurveExchange.h"
+#include "EdCurveExchangeText.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceAccess.h"
 #include "EdMessageBox.h"
@@ -67,6 +69,7 @@ void CEdCurveChooser::Load()
 
 void CEdCurveChooser::Close()
 {
+    EndCompare();
     StopScrolling();
     m_renameTimer.stop();
     m_sendTimer.stop();
@@ -136,7 +139,19 @@ void CEdCurveChooser::ReportSkippedFiles() const
 
 void CEdCurveChooser::ReportFileError(const std::exception& error) const
 {
-    EdMessageBox(QString::fromStdString(error.what()));
+    EdMessageBox(FileErrorText(error));
+}
+
+QString CEdCurveChooser::FileErrorText(const std::exception& error) const
+{
+    if (const auto* curveFile = dynamic_cast<const CEdCurveFileError*>(&error))
+        return curveFile->Text(m_exchangeTexts);
+    return QString::fromStdString(error.what());
+}
+
+void CEdCurveChooser::SetExchangeMessageTexts(const QStringList& texts)
+{
+    m_exchangeTexts = texts;
 }
 
 // ---- The memory's curve --------------------------------------------------------------------
@@ -146,14 +161,26 @@ void CEdCurveChooser::SetCurve(CEdTouchCurveData* curve, int mode)
     // An open rename belongs to the curve that was shown until now. The instrument's own curve
     // replaces that one: the typed name is dropped, as ending the rename would ask for a ready
     // instrument in the middle of its dump.
-    if (mode == kReceived)
+    if (mode == kReceived) {
         CancelRename();
-    else
+        // The instrument dumps on its own: what it holds now shows in the dump.
+        LoseCompare();
+    } else {
         EndRename();
+        EndCompare();
+    }
+    if (mode != kShown && m_compare.HasOther()) {
+        m_compare.ForgetOther();
+        emit compareChanged();
+    }
     m_curve = curve;
     m_curveMemory = CurrentMemory();
     if (!m_curve)
         return;
+    // A memory the compare left with the other curve's points gets its own back, and the
+    // library finds its entry instead of taking the other's points for a new curve.
+    if (mode == kReceived)
+        m_compare.TakeReceived(m_curveMemory, *m_curve);
     const int choice = GetChoice();
     if (mode != kReceived && m_library.IsValidIndex(choice) && !ChoiceLosesCurve(choice, mode)) {
         // Back from the editor: the library shows what was edited there.
@@ -215,8 +242,14 @@ void CEdCurveChooser::ApplyLibraryCurve(const CEdTouchCurveData* source)
 {
     if (!m_curve || !source)
         return;
+    const bool differs = !source->IsEqual(m_curve);
+    if (differs)
+        m_compare.SetOther(*m_curve);
     CopyNameAndPoints(*source, *m_curve);
     m_curve->ClearHistory();
+    // After the copy: the footer words what sounds from the memory's curve.
+    if (differs)
+        emit compareChanged();
 }
 
 bool CEdCurveChooser::SaveCurrentCurve()
@@ -258,6 +291,7 @@ void CEdCurveChooser::Choose(int index)
 {
     if (!m_library.IsValidIndex(index) || !EnsureReady())
         return;
+    EndCompare();
     m_renameTimer.stop();
     EndRename();
     SaveChosenEntry();
@@ -305,6 +339,7 @@ void CEdCurveChooser::MoveKey(CEdCurveLibrary::Move move)
 {
     if (IsScrolling() || !EnsureReady())
         return;
+    EndCompare();
     const int target = CEdCurveLibrary::MoveTarget(GetChoice(), m_library.GetCount(), move);
     if (target < 0)
         return;
@@ -351,7 +386,9 @@ void CEdCurveChooser::New()
     if (!CanAddEntry() || !m_curve || !EnsureReady())
         return;
     EndRename();
+    EndCompare();
     auto curve = TemplateCurve();
+
     curve->SetName(kNewCurveName);
     for (int in = 1; in < CEdTouchCurveData::kEntryCount - 1; ++in)
         curve->SetPoint(in, CEdTouchCurveData::kNoPoint);
@@ -370,6 +407,7 @@ void CEdCurveChooser::Duplicate()
     if (!CanAddEntry() || !m_curve || !EnsureReady())
         return;
     EndRename();
+    EndCompare();
     const CEdTouchCurveInfo* source = m_library.GetEntry(GetChoice());
     if (!source)
         return;
@@ -405,6 +443,7 @@ void CEdCurveChooser::Delete()
     if (neighbour < 0)
         return;
     EndRename();
+    EndCompare();
     const QString path = CEdCurveLibrary::PathOf(*m_library.GetEntry(choice));
     const bool wasLast = choice == m_library.GetCount() - 1;
     ApplyLibraryCurve(m_library.GetCurveAt(neighbour));
@@ -548,6 +587,7 @@ bool CEdCurveChooser::SendCurve()
     IEdDeviceAccess* device = m_host.Device();
     if (!device || !m_curve)
         return false;
+    EndCompare();
     const bool nameSent = SendName();
     const bool pointsSent = SendCurveDifferences(*device, *m_curve, m_lastSent);
     // After a failed send the instrument's table is unknown; the next send compares with what
@@ -555,6 +595,150 @@ bool CEdCurveChooser::SendCurve()
     if (nameSent && pointsSent)
         m_lastSent = m_curve->Points();
     return nameSent && pointsSent;
+}
+
+// ---- Files elsewhere -----------------------------------------------------------------------
+
+bool CEdCurveChooser::Import(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    std::vector<std::unique_ptr<CEdTouchCurveData>> curves;
+    QStringList refused;
+    for (const QString& path : paths) {
+        try {
+            curves.push_back(EdImportCurveFile(path));
+        } catch (const CEdFileException& error) {
+            refused.append(FileErrorText(error));
+        }
+    }
+    const QString nothing = EdCurveExchangeMessage(EdCurveExchangeText::kNothingImported, m_exchangeTexts, {});
+    if (!refused.isEmpty()) {
+        EdMessageBox(nothing + QLatin1Char('\n') + refused.join(QLatin1Char('\n')));
+        return false;
+    }
+    if (m_library.GetCount() + static_cast<int>(curves.size()) > CEdCurveLibrary::kMaxCreatedEntries) {
+        EdMessageBox(EdCurveExchangeMessage(EdCurveExchangeText::kLibraryFull, m_exchangeTexts,
+                                            {QString::number(CEdCurveLibrary::kMaxCreatedEntries)}));
+        return false;
+    }
+    EndRename();
+    const int before = m_library.GetCount();
+    for (auto& curve : curves) {
+        try {
+            m_library.AppendNew(std::move(curve), NewEntryKind());
+        } catch (const CEdFileException& error) {
+            // All or nothing: the entries this import made leave with their files.
+            while (m_library.GetCount() > before) {
+                const QString path = CEdCurveLibrary::PathOf(*m_library.GetEntry(m_library.GetCount() - 1));
+                m_library.RemoveAt(m_library.GetCount() - 1);
+                QFile::remove(path);
+            }
+            EdMessageBox(nothing + QLatin1Char('\n') + FileErrorText(error));
+            return false;
+        }
+    }
+    emit commandsChanged();
+    LastPage();
+    emit listChanged();
+    return true;
+}
+
+bool CEdCurveChooser::ExportChosen(const QString& path)
+{
+    const CEdTouchCurveInfo* entry = m_library.GetEntry(GetChoice());
+    if (!entry || !entry->data || path.isEmpty())
+        return false;
+    try {
+        if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            EdExportCurveCsv(path, *entry->data);
+        else
+            EdExportCurveTcv(path, *entry->data);
+    } catch (const CEdFileException& error) {
+        ReportFileError(error);
+        return false;
+    }
+    return true;
+}
+
+bool CEdCurveChooser::ExportAll(const QString& folder)
+{
+    std::vector<std::pair<QString, const CEdTouchCurveData*>> curves;
+    for (int i = 0; i < m_library.GetCount(); ++i) {
+        if (IsEditable(i))
+            curves.emplace_back(m_library.GetEntry(i)->fileName, m_library.GetCurveAt(i));
+    }
+    if (curves.empty())
+        return false;
+    try {
+        EdExportCurvesToFolder(folder, curves);
+    } catch (const CEdFileException& error) {
+        ReportFileError(error);
+        return false;
+    }
+    return true;
+}
+
+// ---- Comparing -----------------------------------------------------------------------------
+
+bool CEdCurveChooser::BeginCompare()
+{
+    if (IsComparing() || !m_curve || !m_compare.HasOther() || !EnsureReady())
+        return false;
+    IEdDeviceAccess* device = m_host.Device();
+    if (!device)
+        return false;
+    // A choice still waiting for its send is what the instrument is to hold first.
+    if (m_sendTimer.isActive()) {
+        m_sendTimer.stop();
+        SendCurve();
+    }
+    if (!m_compare.Press(*device, m_curveMemory, m_lastSent))
+        return false;
+    emit compareChanged();
+    return true;
+}
+
+void CEdCurveChooser::EndCompare()
+{
+    if (!IsComparing() || !m_curve)
+        return;
+    const CEdTouchCurveData::Table other = m_lastSent;
+    const std::vector<CEdSysExMessage> messages = m_compare.Release(*m_curve, m_lastSent);
+    bool sent = true;
+    if (IEdDeviceAccess* device = m_host.Device()) {
+        for (const CEdSysExMessage& message : messages)
+            sent = device->Send(message) && sent;
+    } else {
+        sent = messages.empty();
+    }
+    // What may not have arrived goes again with the next send.
+    if (!sent)
+        m_lastSent = other;
+    emit compareChanged();
+}
+
+std::optional<std::pair<int, std::vector<CEdSysExMessage>>> CEdCurveChooser::DetachCompare()
+{
+    if (!IsComparing() || !m_curve)
+        return std::nullopt;
+    const int memory = m_compare.HeldMemory();
+    auto messages = m_compare.Release(*m_curve, m_lastSent);
+    emit compareChanged();
+    return std::pair{memory, std::move(messages)};
+}
+
+void CEdCurveChooser::LoseCompare()
+{
+    if (!IsComparing() || !m_curve)
+        return;
+    m_compare.Lose(*m_curve);
+    emit compareChanged();
+}
+
+std::optional<std::pair<int, std::vector<CEdSysExMessage>>> CEdCurveChooser::TakeCompareReturn()
+{
+    return m_compare.TakeReturn();
 }
 
 void CEdCurveChooser::StartSendTimer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EdCurveCompare.h"
 #include "EdCurveLibrary.h"
 #include "EdTouchCurveData.h"
 
@@ -110,6 +111,36 @@ public:
     bool SendCurve();
     const CEdTouchCurveData::Table& LastSent() const { return m_lastSent; }
 
+    // Hearing the curve chosen before (A/B). The instrument is on the memory shown while held.
+    //! Starts sending the other curve; false when there is none that differs, or not ready.
+    bool BeginCompare();
+    //! Sends the chosen curve back; nothing when no compare is held.
+    void EndCompare();
+    //! Ends a held compare without sending, for a caller that must send into the compare's
+    //! memory itself (the player chose another memory on the instrument): that memory and the
+    //! messages that bring its curve back.
+    std::optional<std::pair<int, std::vector<CEdSysExMessage>>> DetachCompare();
+    //! The instrument went while held: its curve is brought back after the next dump shows it.
+    void LoseCompare();
+    //! A return the last dump showed to be needed: the memory and its messages.
+    std::optional<std::pair<int, std::vector<CEdSysExMessage>>> TakeCompareReturn();
+    bool IsComparing() const { return m_compare.IsHeld(); }
+    bool CanCompare() const { return m_compare.HasOther(); }
+    QString CompareOtherName() const { return m_compare.OtherName(); }
+
+    // Curves to and from files elsewhere (EdCurveExchange.h). Each reports a failure with a
+    //! message naming the file and the reason; false then.
+    //! Every file becomes a new entry (never overwriting a file of the library), or, when one
+    //! of them is refused, none does.
+    bool Import(const QStringList& paths);
+    //! The chosen entry's curve: CSV for a path ending in .csv, else the .tcv record.
+    bool ExportChosen(const QString& path);
+    //! Every editable entry's file into `folder`, under its own file name.
+    bool ExportAll(const QString& folder);
+    //! The messages of the three above (EdCurveExchangeText.h's order); null texts keep the
+    //! default.
+    void SetExchangeMessageTexts(const QStringList& texts);
+
     const CEdCurveLibrary& Library() const { return m_library; }
     //! The current memory's choice; -1 for none.
     int GetChoice() const;
@@ -140,6 +171,8 @@ signals:
     void renameEnded();
     //! The chosen curve is to be edited.
     void editorRequested();
+    //! A compare began or ended, or the curve it would play changed.
+    void compareChanged();
     //! The shown memory's choice is another entry now (-1: none); once per change.
     void choiceChanged(int index);
     //! Entry `index` took the typed name.
@@ -172,6 +205,7 @@ private:
     //! Appends `curve` as a new entry and chooses it; false (reported) when its file failed.
     bool AppendAndChoose(std::unique_ptr<CEdTouchCurveData> curve);
     void ReportFileError(const std::exception& error) const;
+    QString FileErrorText(const std::exception& error) const;
     void ReportSkippedFiles() const;
 
     IEdCurveChooserHost& m_host;
@@ -188,6 +222,8 @@ private:
     mutable bool m_demoMode = false;
     // An arrow moved the choice; its release schedules the send even during the page scroll.
     bool m_keyMovePending = false;
+    CEdCurveCompare m_compare;
+    QStringList m_exchangeTexts;
     int m_reportedChoice = -1;
     QTimer m_scrollTimer;
     QTimer m_renameTimer;

@@ -3,7 +3,9 @@
 #include "EdMulDiv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 constexpr int kTop = CEdTouchCurveData::kEntryCount - 1;
@@ -92,4 +94,46 @@ int EdInterpolate(const CEdTouchCurveData::Table& table, int v)
         return y1;
     const int y0 = Entry(table, x0);
     return y0 - MulDiv(y1 - y0, x0, x1 - x0) + MulDiv(y1 - y0, v, x1 - x0);
+}
+
+std::optional<EdInRange> EdInRangeOf(const CEdTouchCurveData::Table& table, int out)
+{
+    if (out < 1 || out > kTop)
+        return std::nullopt;
+    std::array<int, kTop + 1> values{};
+    for (int in = 1; in <= kTop; ++in)
+        values[static_cast<std::size_t>(in)] = EdInterpolate(table, in);
+    auto value = [&values](int in) { return values[static_cast<std::size_t>(in)]; };
+    for (int in = 1; in <= kTop; ++in) {
+        if (value(in) != out)
+            continue;
+        int high = in;
+        while (high < kTop && value(high + 1) == out)
+            ++high;
+        return EdInRange{in, high};
+    }
+    // A steep step jumps over the played OUT: the side of the step nearer to it.
+    for (int in = 1; in < kTop; ++in) {
+        const int a = value(in);
+        const int b = value(in + 1);
+        if (a < 0 || b < 0 || !((a < out && out < b) || (b < out && out < a)))
+            continue;
+        const int nearer = std::abs(a - out) <= std::abs(b - out) ? in : in + 1;
+        return EdInRange{nearer, nearer};
+    }
+    // Outside what the curve reaches: where it comes nearest.
+    int nearest = -1;
+    int nearestDistance = 0;
+    for (int in = 1; in <= kTop; ++in) {
+        if (value(in) < 0)
+            continue;
+        const int distance = std::abs(value(in) - out);
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = in;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest < 0)
+        return std::nullopt;
+    return EdInRange{nearest, nearest};
 }

@@ -48,3 +48,16 @@ std::optional<EdGridPoint> EdHitTest(const CEdTouchCurveData::Table& table, int 
 // highlight of a played velocity shades it. -1 when v is outside 0-127 or no point lies at or
 // above v; the first point's OUT when none lies below v.
 int EdInterpolate(const CEdTouchCurveData::Table& table, int v);
+
+// The IN velocities at which the shown curve gives `out`: the first run of neighbouring IN
+// velocities 1-127 whose EdInterpolate is `out` (a flat run gives its whole range). Where no IN
+// gives exactly `out` (a steep part jumps over it), the IN whose OUT is nearest, lowest first.
+// Empty only for an OUT outside 1-127 or a table without points.
+struct EdInRange
+{
+    int low = -1;
+    int high = -1;
+
+    bool operator==(const EdInRange&) const = default;
+};
+std::optional<EdInRange> EdInRangeOf(const CEdTouchCurveData::Table& table, int out);

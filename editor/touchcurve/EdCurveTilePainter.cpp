@@ -110,6 +110,12 @@ void DrawGraph(QPainter& painter, const QRect& graph, const CEdTouchCurveData& c
 }
 } // namespace
 
+QRect EdCurveTileGraph(const QRect& tile)
+{
+    const QRect body = tile.adjusted(kInset, kInset, -kInset, -kInset);
+    return QRect(body.left() + 22, body.top() + kNameBarHeight - 1 + 5, kGraphWidth, kGraphHeight);
+}
+
 QRect EdCurveTileNameField(const QRect& tile)
 {
     return QRect(QPoint(tile.left() + 3, tile.top() + 3), QPoint(tile.left() + 148 - 1, tile.top() + 23 - 1));

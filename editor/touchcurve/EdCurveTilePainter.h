@@ -22,5 +22,8 @@ inline constexpr int kEdCurveTileHeight = 110;
 void EdDrawCurveTile(QPainter& painter, const QRect& tile, const CEdTouchCurveData& curve,
                      const CEdCurveTileState& state, const CEdImg& readOnlyMarker);
 
+// The small graph of a tile: IN 0-127 across, OUT 0-127 upwards.
+QRect EdCurveTileGraph(const QRect& tile);
+
 // Where the rename field covers the name bar of a tile.
 QRect EdCurveTileNameField(const QRect& tile);

@@ -413,6 +413,10 @@ void CEdTouchCurveEditWnd::leaveEvent(QEvent* event)
 
 void CEdTouchCurveEditWnd::KeyDown(QKeyEvent* event)
 {
+    if (event && event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        ClearVelocityView();
+        return;
+    }
     if (event)
         m_points.KeyDown(EdPointKeyOf(event->key(), event->modifiers()), event->modifiers() & Qt::ControlModifier);
 }

@@ -6,6 +6,7 @@
 #include "EdCurvePointEditor.h"
 #include "EdImg.h"
 #include "EdTouchCurveData.h"
+#include "EdVelocityView.h"
 
 #include <QBasicTimer>
 #include <QStringList>
@@ -39,6 +40,9 @@ class CEdTouchCurveEditWnd : public QWidget
 public:
     static constexpr int kLearnTimerId = 1030;
     static constexpr int kHighlightTimerId = 1031;
+    // Repaints of the live velocity view, at most one a period however fast notes come.
+    static constexpr int kLiveTimerId = 1032;
+    static constexpr int kLivePeriodMs = 40;
     static constexpr int kTimerPeriodMs = 100;
     static constexpr int kMaxNameLength = 40;
     enum Control {
@@ -121,6 +125,11 @@ public:
     QString GetValueText() const;
     CEdTouchCurveGraph* GetGraph() const { return m_graph; }
     bool IsLearning() const { return m_learn.IsLearning(); }
+    //! What the player played while not learning (Escape clears it).
+    const CEdVelocityView& VelocityView() const { return m_velocity; }
+    void ClearVelocityView();
+    //! The live view's texts (CEdVelocityViewPainter::Text); null entries keep their default.
+    void SetVelocityViewTexts(const QStringList& texts);
     const CEdCurveLearnSession& GetLearnSession() const { return m_learn; }
     CEdNameEdit* GetNameEdit() const { return m_nameEdit; }
     CEdImgText* GetNameText() const { return m_nameText; }
@@ -202,6 +211,9 @@ private:
     CEdCurveLearnSession m_learn;
     QBasicTimer m_learnTimer;
     QBasicTimer m_highlightTimer;
+    CEdVelocityView m_velocity;
+    QBasicTimer m_liveTimer;
+    QStringList m_velocityTexts;
     // Null: the steady clock.
     std::function<std::int64_t()> m_clock;
 

@@ -66,8 +66,14 @@ void CEdTouchCurveEditWnd::ApplyLearnActions(const EdLearnActions& actions)
 void CEdTouchCurveEditWnd::OnMidiNote(std::uint32_t packed)
 {
     CEdTouchCurveData* curve = GetData();
-    if (!curve || !IsLearning())
+    if (!curve)
         return;
+    if (!IsLearning()) {
+        // Only marks the view for the next repaint period: an edit never waits for notes.
+        if (m_velocity.OnMidiNote(packed, Now(), m_points.DisplayTable()) && !m_liveTimer.isActive())
+            m_liveTimer.start(kLivePeriodMs, this);
+        return;
+    }
     const std::size_t before = m_learn.Samples().size();
     const EdLearnActions actions = m_learn.OnMidiNote(packed, Now(), *curve, Sender());
     if (m_learn.Samples().size() == before)
@@ -99,6 +105,10 @@ void CEdTouchCurveEditWnd::OnTimer(int timerId)
         }
         ApplyLearnActions(m_learn.OnTimer(Now(), *curve, Sender()));
         InvalidateGraph();
+    } else if (timerId == kLiveTimerId) {
+        InvalidateGraph();
+        if (!m_velocity.IsFading(Now()))
+            m_liveTimer.stop();
     } else if (timerId == kHighlightTimerId) {
         InvalidateGraph();
         if (m_learn.HighlightCountdown(Now()) <= 0)
@@ -112,6 +122,8 @@ bool CEdTouchCurveEditWnd::IsTimerRunning(int timerId) const
         return m_learnTimer.isActive();
     if (timerId == kHighlightTimerId)
         return m_highlightTimer.isActive();
+    if (timerId == kLiveTimerId)
+        return m_liveTimer.isActive();
     return false;
 }
 
@@ -121,6 +133,21 @@ void CEdTouchCurveEditWnd::timerEvent(QTimerEvent* event)
         OnTimer(kLearnTimerId);
     else if (event->timerId() == m_highlightTimer.timerId())
         OnTimer(kHighlightTimerId);
+    else if (event->timerId() == m_liveTimer.timerId())
+        OnTimer(kLiveTimerId);
     else
         QWidget::timerEvent(event);
+}
+
+void CEdTouchCurveEditWnd::ClearVelocityView()
+{
+    m_velocity.Clear();
+    m_liveTimer.stop();
+    InvalidateGraph();
+}
+
+void CEdTouchCurveEditWnd::SetVelocityViewTexts(const QStringList& texts)
+{
+    m_velocityTexts = texts;
+    InvalidateGraph();
 }

@@ -2,12 +2,15 @@
 #include "EdTouchCurveEditWnd.h"
 
 #include "3PMemDC.h"
+#include "EdVelocityViewPainter.h"
 
 #include <QPaintEvent>
 
 namespace {
 
 constexpr int kGraphRepaintMargin = 6;
+constexpr int kHistogramDepth = 48;
+constexpr int kMarkerRadius = 5;
 constexpr int kMaxPaintRects = 4;
 
 } // namespace
@@ -33,9 +36,15 @@ void CEdTouchCurveEditWnd::DrawGraph(QPainter& painter)
         if (countdown > 0)
             CEdCurveGraphPainter::DrawVelocityHighlight(painter, plot, display, m_learn.LastVelocity(), countdown);
     }
+    const QRect area(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom));
+    if (!IsLearning())
+        CEdVelocityViewPainter::DrawHistograms(painter, area, m_velocity, kHistogramDepth);
     CEdCurveGraphPainter::DrawCurve(painter, plot, display,
                                     {m_points.HoverIn(), m_points.Selected(), m_points.IsDeleteMode()});
     if (!IsLearning()) {
+        CEdVelocityViewPainter::DrawMarkers(painter, area, m_velocity.LiveMarkers(now), now, kMarkerRadius);
+        CEdVelocityViewPainter::DrawStatistics(painter, area.adjusted(6, 4, -6, -4), m_velocity.Stats(),
+                                               m_velocityTexts, 11);
         CEdCurveGraphPainter::DrawCursor(painter, plot, m_mousePixel, m_points.Pointer());
         return;
     }

@@ -10,12 +10,18 @@
 #include "EdNameEdit.h"
 #include "EdScreenFocus.h"
 #include "EdUiFont.h"
+#include "EdVelocityViewPainter.h"
 #include "EdWindowMessage.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -43,6 +49,25 @@ enum ImageId : unsigned {
 };
 
 const char* const kDefaultTexts[] = {"New", "Duplicate", "Edit Touch Curve", "Delete Touch Curve", "Next", "Rename"};
+constexpr int kTileHistogramDepth = 16;
+constexpr int kTileMarkerRadius = 3;
+
+bool IsPlainKey(const QKeyEvent& event, int key)
+{
+    return event.key() == key && !(event.modifiers() & ~Qt::KeypadModifier);
+}
+
+QStringList CurveFiles(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
 
 QLinearGradient BackgroundGradient(int height)
 {
@@ -73,8 +98,10 @@ CEdTouchCurveSelectWnd::CEdTouchCurveSelectWnd(QWidget* parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("TouchCurveSelectWnd"));
     setMouseTracking(true);
+    setAcceptDrops(true);
     for (const char* text : kDefaultTexts)
         m_texts.append(QString::fromLatin1(text));
+    m_exchangeTexts = DefaultExchangeTexts();
 
     auto makeButton = [this](unsigned image, int frames, const char* name, void (CEdTouchCurveSelectWnd::*command)()) {
         auto* button = new CEdImgButton(this);
@@ -221,6 +248,7 @@ void CEdTouchCurveSelectWnd::paintEvent(QPaintEvent* event)
     QPainter& painter = dc.Painter();
     painter.fillRect(rect(), BackgroundGradient(height()));
     DrawTiles(painter);
+    DrawVelocityView(painter);
     DrawPageDots(painter);
     DrawSidePanels(painter);
 }
@@ -362,6 +390,9 @@ void CEdTouchCurveSelectWnd::showEvent(QShowEvent* event)
 
 void CEdTouchCurveSelectWnd::hideEvent(QHideEvent* event)
 {
+    // Leaving the screen leaves the instrument on the chosen curve.
+    m_compareReleaseTimer.stop();
+    m_chooser.EndCompare();
     EdReleaseFocusWithin(this);
     QWidget::hideEvent(event);
 }
@@ -445,6 +476,15 @@ std::unique_ptr<QMenu> CEdTouchCurveSelectWnd::MakeContextMenu(int tile)
     menu->addSeparator();
     if (tile >= 0)
         add(kTextEdit, "Enter", tileEditable, &CEdTouchCurveSelectWnd::OnEdit);
+    menu->addSeparator();
+    auto addExchange = [this, &menu](int text, bool enabled, void (CEdTouchCurveSelectWnd::*command)()) {
+        QAction* action = menu->addAction(m_exchangeTexts.value(text));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, command] { (this->*command)(); });
+    };
+    addExchange(kTextImport, m_chooser.CanAddEntry(), &CEdTouchCurveSelectWnd::OnImport);
+    addExchange(kTextExport, GetChoice() >= 0, &CEdTouchCurveSelectWnd::OnExport);
+    addExchange(kTextExportAll, true, &CEdTouchCurveSelectWnd::OnExportAll);
     return menu;
 }
 
@@ -454,12 +494,33 @@ void CEdTouchCurveSelectWnd::KeyDown(QKeyEvent* event)
 {
     if (!event)
         return;
+    if (IsPlainKey(*event, kCompareKey)) {
+        // A press right after a release is the key repeating (see KeyUp): B is still held.
+        if (m_compareReleaseTimer.isActive())
+            m_compareReleaseTimer.stop();
+        else if (!event->isAutoRepeat())
+            m_chooser.BeginCompare();
+        return;
+    }
+    if (IsPlainKey(*event, kClearKey)) {
+        ClearVelocityView();
+        return;
+    }
     if (const std::optional<CEdCurveLibrary::Move> move = MoveOf(*event))
         m_chooser.MoveKey(*move);
 }
 
 void CEdTouchCurveSelectWnd::KeyUp(QKeyEvent* event)
 {
+    // The platform repeats a held key as release/press pairs, and does not always mark them
+    // (an X server whose repeats Qt does not recognise): a release ends the compare only when no
+    // press follows within kCompareReleaseMs, or the instrument would flip curves at the repeat
+    // rate.
+    if (event && event->key() == kCompareKey && !event->isAutoRepeat()) {
+        if (m_chooser.IsComparing())
+            m_compareReleaseTimer.start(kCompareReleaseMs, this);
+        return;
+    }
     if (event && MoveOf(*event))
         m_chooser.MoveKeyReleased();
 }
@@ -501,4 +562,168 @@ void CEdTouchCurveSelectWnd::customEvent(QEvent* event)
 {
     if (CEdWindowMessage::MessageOf(event) == WM_NAMEEDIT_CLOSE)
         m_chooser.EndRename();
+}
+
+// ---- Curve files elsewhere -----------------------------------------------------------------
+
+QStringList CEdTouchCurveSelectWnd::DefaultExchangeTexts()
+{
+    return {QStringLiteral("Import Touch Curves..."),    QStringLiteral("Export Touch Curve..."),
+            QStringLiteral("Export All User Curves..."), QStringLiteral("Sounding: %1 (hold B for %2)"),
+            QStringLiteral("Sounding: %1 (B held)"),     QStringLiteral("Touch curves (*.tcv *.csv)")};
+}
+
+void CEdTouchCurveSelectWnd::SetExchangeTexts(const QStringList& texts)
+{
+    for (int i = 0; i < kExchangeTextCount && i < texts.size(); ++i) {
+        if (!texts[i].isNull())
+            m_exchangeTexts[i] = texts[i];
+    }
+}
+
+void CEdTouchCurveSelectWnd::OnImport()
+{
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, m_exchangeTexts.value(kTextImport).remove(QStringLiteral("...")), QString(),
+                                      m_exchangeTexts.value(kTextFileTypes));
+    if (!paths.isEmpty())
+        m_chooser.Import(paths);
+}
+
+void CEdTouchCurveSelectWnd::OnExport()
+{
+    const CEdTouchCurveData* curve = GetCurveAt(GetChoice());
+    if (!curve)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, m_exchangeTexts.value(kTextExport).remove(QStringLiteral("...")),
+        curve->GetName() + QStringLiteral(".tcv"), QStringLiteral("Touch curve (*.tcv);;Text (*.csv)"));
+    if (!path.isEmpty())
+        m_chooser.ExportChosen(path);
+}
+
+void CEdTouchCurveSelectWnd::OnExportAll()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, m_exchangeTexts.value(kTextExportAll).remove(QStringLiteral("...")));
+    if (!folder.isEmpty())
+        m_chooser.ExportAll(folder);
+}
+
+void CEdTouchCurveSelectWnd::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!CurveFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CEdTouchCurveSelectWnd::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = CurveFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_chooser.Import(paths);
+}
+
+// ---- Comparing and the live view -----------------------------------------------------------
+
+QString CEdTouchCurveSelectWnd::SoundingText() const
+{
+    const CEdTouchCurveData* curve = GetCurve();
+    if (!curve || !m_chooser.CanCompare())
+        return {};
+    if (m_chooser.IsComparing())
+        return m_exchangeTexts.value(kTextSoundingOther).arg(m_chooser.CompareOtherName());
+    return m_exchangeTexts.value(kTextSounding).arg(curve->GetName(), m_chooser.CompareOtherName());
+}
+
+std::int64_t CEdTouchCurveSelectWnd::Now() const
+{
+    if (m_clock)
+        return m_clock();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+void CEdTouchCurveSelectWnd::OnMidiNote(std::uint32_t packed)
+{
+    const CEdTouchCurveData* curve = GetCurve();
+    if (!curve)
+        return;
+    // Only marks the view for the next repaint period: a choice never waits for notes.
+    if (m_velocity.OnMidiNote(packed, Now(), curve->Points()) && !m_liveTimer.isActive())
+        m_liveTimer.start(kLivePeriodMs, this);
+}
+
+void CEdTouchCurveSelectWnd::OnLiveTimer()
+{
+    const int choice = GetChoice();
+    if (choice >= 0)
+        update(GetTileRect(choice));
+    if (!m_velocity.IsFading(Now()))
+        m_liveTimer.stop();
+}
+
+void CEdTouchCurveSelectWnd::OnCompareReleaseTimer()
+{
+    m_compareReleaseTimer.stop();
+    m_chooser.EndCompare();
+}
+
+void CEdTouchCurveSelectWnd::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_liveTimer.timerId())
+        OnLiveTimer();
+    else if (event->timerId() == m_compareReleaseTimer.timerId())
+        OnCompareReleaseTimer();
+    else
+        QWidget::timerEvent(event);
+}
+
+void CEdTouchCurveSelectWnd::ClearVelocityView()
+{
+    m_velocity.Clear();
+    m_liveTimer.stop();
+    InvalidateTiles();
+}
+
+void CEdTouchCurveSelectWnd::SetVelocityViewTexts(const QStringList& texts)
+{
+    m_velocityTexts = texts;
+}
+
+void CEdTouchCurveSelectWnd::DrawVelocityView(QPainter& painter)
+{
+    const int choice = GetChoice();
+    if (choice < 0 || m_velocity.IsEmpty())
+        return;
+    const QRect tile = GetTileRect(choice);
+    if (tile.right() < kStripLeft || tile.left() >= kStripRight)
+        return;
+    const QRect graph = EdCurveTileGraph(tile);
+    const QRect plot(graph.topLeft(), QSize(graph.width() - 1, graph.height() - 1));
+    painter.save();
+    painter.setClipRect(graph);
+    const std::int64_t now = Now();
+    CEdVelocityViewPainter::DrawHistograms(painter, plot, m_velocity, kTileHistogramDepth);
+    CEdVelocityViewPainter::DrawMarkers(painter, plot, m_velocity.LiveMarkers(now), now, kTileMarkerRadius);
+    painter.restore();
+    // The numbers go over the graph's upper left, where a curve rarely runs.
+    const CEdVelocityView::Statistics& stats = m_velocity.Stats();
+    const QString text = QStringLiteral("%1-%2  127: %3%  ↓ %4%")
+                             .arg(stats.lowest)
+                             .arg(stats.highest)
+                             .arg(CEdVelocityView::Percent(stats.at127, stats.count))
+                             .arg(CEdVelocityView::Percent(stats.atBottom, stats.count));
+    painter.save();
+    painter.setFont(EdUiFontPixels(9));
+    painter.setPen(Qt::white);
+    const QRect line(graph.left() + 2, graph.top() + 1, graph.width() - 4, 11);
+    painter.fillRect(
+        painter.fontMetrics().boundingRect(line, Qt::AlignLeft | Qt::AlignVCenter, text).adjusted(-1, 0, 1, 0),
+        QColor(0, 0, 0, 160));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.restore();
 }

@@ -4,11 +4,15 @@
 #include "EdImg.h"
 #include "EdNameEdit.h"
 #include "EdTouchCurveData.h"
+#include "EdVelocityView.h"
 
+#include <QBasicTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class CEdCurveListView;
@@ -37,6 +41,25 @@ public:
         kReceived = CEdCurveChooser::kReceived
     };
     enum Text { kTextNew, kTextDuplicate, kTextEdit, kTextDelete, kTextNext, kTextRename, kTextCount };
+    // The texts of curve exchange and comparing, after the six above.
+    enum ExchangeText {
+        kTextImport,
+        kTextExport,
+        kTextExportAll,
+        kTextSounding,
+        kTextSoundingOther,
+        kTextFileTypes,
+        kExchangeTextCount
+    };
+    static QStringList DefaultExchangeTexts();
+    // Holding it plays the curve chosen before; no command of this screen uses it.
+    static constexpr Qt::Key kCompareKey = Qt::Key_B;
+    // Clears the live velocity view.
+    static constexpr Qt::Key kClearKey = Qt::Key_Escape;
+    static constexpr int kLiveTimerId = 1045;
+    static constexpr int kLivePeriodMs = 40;
+    // How long after B's release a press still counts as the key repeating.
+    static constexpr int kCompareReleaseMs = 60;
 
     static constexpr int kTilesPerPage = CEdCurveChooser::kTilesPerPage;
     static constexpr int kStripLeft = 45;
@@ -55,6 +78,27 @@ public:
     virtual void KeyUp(QKeyEvent* event);
     virtual void SetTexts(const QStringList& texts);
     void RemoveUserCurves();
+    //! A note from the instrument, for the live view on the chosen tile.
+    void OnMidiNote(std::uint32_t packed);
+    void SetExchangeTexts(const QStringList& texts);
+    void SetVelocityViewTexts(const QStringList& texts);
+    //! What the footer says sounds: the chosen curve, or the other one while the compare is held.
+    QString SoundingText() const;
+    const CEdVelocityView& VelocityView() const { return m_velocity; }
+    void ClearVelocityView();
+    //! One tick of the live view's repaint timer, as the platform delivers it.
+    void OnLiveTimer();
+    bool IsLiveTimerRunning() const { return m_liveTimer.isActive(); }
+    //! B was released and the compare ends unless it is pressed again (the key repeating).
+    bool IsCompareReleasePending() const { return m_compareReleaseTimer.isActive(); }
+    //! The end of that wait, as the platform delivers it.
+    void OnCompareReleaseTimer();
+    //! The milliseconds of a monotonic clock for the markers' fading.
+    void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
+    // Curve files, from the context menu or dropped on the screen.
+    void OnImport();
+    void OnExport();
+    void OnExportAll();
 
     // The frame's commands on this screen, and the page buttons.
     void OnNew();
@@ -98,6 +142,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void customEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -118,7 +165,16 @@ private:
     void DrawPageDots(QPainter& painter);
     void DrawSidePanels(QPainter& painter);
 
+    std::int64_t Now() const;
+    void DrawVelocityView(QPainter& painter);
+
     CEdCurveChooser m_chooser;
+    CEdVelocityView m_velocity;
+    QBasicTimer m_liveTimer;
+    QBasicTimer m_compareReleaseTimer;
+    std::function<std::int64_t()> m_clock;
+    QStringList m_exchangeTexts;
+    QStringList m_velocityTexts;
     int m_hovered = -1;
     QPointer<CEdNameEdit> m_renameEdit;
     QStringList m_texts;

@@ -41,8 +41,9 @@ TEST(TextTable, LineToEntryMapping)
     const struct
     {
         int line, entry;
-    } cases[] = {{0, 0},   {1, 2},   {2, 1},   {3, 3},   {7, 7},   {8, 11},  {66, 69},   {67, -1},   {68, 8},
-                 {70, 10}, {71, 70}, {84, 83}, {85, 84}, {90, 89}, {91, 90}, {111, 110}, {134, 133}, {135, -1}};
+    } cases[] = {{0, 0},   {1, 2},    {2, 1},     {3, 3},     {7, 7},     {8, 11},    {66, 69},
+                 {67, -1}, {68, 8},   {70, 10},   {71, 70},   {84, 83},   {85, 84},   {90, 89},
+                 {91, 90}, {100, 99}, {101, 100}, {110, 109}, {111, 110}, {134, 133}, {135, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CEdTextTable::EntryOfLine(c.line), c.entry) << c.line;
 }
@@ -78,6 +79,29 @@ TEST(TextTable, TheOffsetWindowsBlockTakesItsCalibrationTextsFromLines85To90)
     const QStringList texts = table.Texts(EdTextBlock::kOffsetWnd);
     EXPECT_EQ(texts[5], QStringLiteral("L39"));
     EXPECT_TRUE(texts[6].isNull());
+}
+
+// The blocks after the original file's lines each take their own lines, up to the last entry.
+TEST(TextTable, TheEditorsOwnBlocksTakeTheirLines)
+{
+    CEdTextTable table;
+    table.LoadFromBytes(Utf8Bom(NumberedFile(QStringLiteral("\n"), CEdTextTable::kEntryCount + 1)));
+    const struct
+    {
+        const char* block;
+        QStringList texts;
+        int firstLine;
+    } blocks[] = {
+        {"velocity view", table.Texts(EdTextBlock::kVelocityView), 91},
+        {"curve exchange", table.Texts(EdTextBlock::kCurveExchange), 95},
+        {"curve exchange messages", table.Texts(EdTextBlock::kCurveExchangeMessages), 101},
+    };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.block);
+        for (int i = 0; i < b.texts.size(); ++i)
+            EXPECT_EQ(b.texts[i], QStringLiteral("L%1").arg(b.firstLine + i));
+    }
+    EXPECT_EQ(table.Texts(EdTextBlock::kCurveExchangeMessages).back(), QStringLiteral("L110"));
 }
 
 TEST(TextTable, TheSpokenNamesComeFromLines111On)

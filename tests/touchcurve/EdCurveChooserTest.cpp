@@ -2,13 +2,17 @@
 // screen is told, with the curve folders in temporary folders.
 #include "EdCurveChooser.h"
 
+#include "EdCurveExchange.h"
+#include "EdCurveExchangeText.h"
 #include "EdCurveFiles.h"
 #include "EdDeviceAccess.h"
 #include "EdMessageBox.h"
 #include "EdTouchCurveMessages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -369,6 +373,190 @@ TEST_F(Chooser, EveryChangeOfChoiceListOrCommandsReachesTheScreen)
             EXPECT_GT(commands, 0);
         }
     }
+}
+
+// Holding the compare plays the curve chosen before and only the points that differ go, there
+// and back; the memory's curve and the library stay as they are.
+TEST_F(Chooser, ACompareSendsTheOtherCurvesDifferencesAndBringsTheChosenOneBack)
+{
+    WriteCurves(7, 2);
+    Open();
+    EXPECT_FALSE(chooser.BeginCompare()) << "nothing was chosen before";
+    chooser.Choose(7); // U0: its own point at 60; F0's at 10
+    EXPECT_TRUE(chooser.CanCompare());
+    EXPECT_EQ(chooser.CompareOtherName(), QStringLiteral("F0"));
+    host.sent.clear();
+    // The choice's own send is still waiting: it goes first.
+    ASSERT_TRUE(chooser.BeginCompare());
+    const auto chosen = curve.Points();
+    const CEdTouchCurveData* f0 = chooser.Library().GetCurveAt(0);
+    const std::vector<CEdSysExMessage> toChosen = EdCurveDifferenceMessages(curve, f0->Points());
+    std::vector<CEdSysExMessage> expected{EdMakeCurveNameMessage(QStringLiteral("U0"))};
+    expected.insert(expected.end(), toChosen.begin(), toChosen.end());
+    const std::vector<CEdSysExMessage> toOther = EdCurveDifferenceMessages(*f0, chosen);
+    expected.insert(expected.end(), toOther.begin(), toOther.end());
+    EXPECT_EQ(host.sent, expected);
+    EXPECT_EQ(toOther.size(), 2u) << "IN 10 set, IN 60 removed";
+    EXPECT_TRUE(chooser.IsComparing());
+    EXPECT_EQ(curve.Points(), chosen) << "the memory's curve stays";
+    EXPECT_FALSE(chooser.BeginCompare()) << "held already";
+
+    host.sent.clear();
+    chooser.EndCompare();
+    EXPECT_EQ(host.sent, EdCurveDifferenceMessages(curve, f0->Points()));
+    EXPECT_EQ(chooser.LastSent(), chosen);
+    EXPECT_FALSE(chooser.IsComparing());
+    host.sent.clear();
+    chooser.EndCompare();
+    EXPECT_TRUE(host.sent.empty()) << "ended once";
+}
+
+// Whatever ends a compare, what the instrument is last sent is the chosen curve.
+TEST_F(Chooser, EveryWayOutOfACompareLeavesTheChosenCurve)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> wayOut;
+    };
+    const Case cases[] = {
+        {"screen shown again", [this] { chooser.SetCurve(&curve, CEdCurveChooser::kShown); }},
+        {"memory switched", [this] { chooser.SetCurve(&received, CEdCurveChooser::kMemorySwitched); }},
+        {"pending send", [this] { chooser.SendCurve(); }},
+        {"another choice", [this] { chooser.Choose(2); }},
+        {"closing", [this] { chooser.Close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser.Close();
+        curve = CEdTouchCurveData();
+        WriteCurves(7, 2);
+        Open();
+        chooser.Choose(7);
+        chooser.FireTimer(CEdCurveChooser::kSendTimer);
+        const auto chosen = curve.Points();
+        ASSERT_TRUE(chooser.BeginCompare());
+        // The instrument as it receives: its table after every point message.
+        CEdTouchCurveData instrument;
+        for (int in = 0; in < CEdTouchCurveData::kEntryCount; ++in)
+            instrument.SetPoint(in, chooser.Library().GetCurveAt(0)->GetPoint(in));
+        host.sent.clear();
+        c.wayOut();
+        for (const CEdSysExMessage& m : host.sent) {
+            if (m.bytes.size() == 12 && m.bytes[6] == 0x38)
+                instrument.SetPoint(m.bytes[8], m.bytes[9] ? CEdTouchCurveData::kNoPoint : m.bytes[10]);
+        }
+        EXPECT_FALSE(chooser.IsComparing());
+        if (std::string(c.name) == "another choice")
+            continue; // the new choice is sent after its delay
+        EXPECT_EQ(instrument.Points(), chosen);
+    }
+}
+
+TEST_F(Chooser, AnInstrumentLostWhileComparingGetsTheChosenCurveAfterItsNextDump)
+{
+    WriteCurves(7, 2);
+    Open();
+    chooser.Choose(7);
+    chooser.FireTimer(CEdCurveChooser::kSendTimer);
+    const CEdTouchCurveData chosen = curve;
+    ASSERT_TRUE(chooser.BeginCompare());
+    chooser.LoseCompare();
+    EXPECT_FALSE(chooser.IsComparing());
+    // The dump shows the memory as the compare left it: the chosen name over F0's points.
+    for (int in = 0; in < CEdTouchCurveData::kEntryCount; ++in)
+        curve.SetPoint(in, chooser.Library().GetCurveAt(0)->GetPoint(in));
+    const int count = chooser.Library().GetCount();
+    chooser.SetCurve(&curve, CEdCurveChooser::kReceived);
+    EXPECT_TRUE(curve.IsEqual(&chosen));
+    EXPECT_EQ(chooser.GetChoice(), 7) << "no new entry for the compare's points";
+    EXPECT_EQ(chooser.Library().GetCount(), count);
+    const auto back = chooser.TakeCompareReturn();
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->first, 0);
+    EXPECT_EQ(back->second, EdCurveDifferenceMessages(chosen, chooser.Library().GetCurveAt(0)->Points()));
+    EXPECT_FALSE(chooser.TakeCompareReturn()) << "once";
+}
+
+TEST_F(Chooser, ImportAddsEveryFileAsANewEntryOrNoneAtAll)
+{
+    WriteCurves(7, 2);
+    Open();
+    QTemporaryDir outside;
+    CEdTouchCurveData a;
+    a.SetName(QStringLiteral("Imported A"));
+    a.SetPoint(30, 90);
+    // Named like a file the library holds: it gets the next number.
+    const QString tcv = outside.filePath(QStringLiteral("User_001.tcv"));
+    const QString csv = outside.filePath(QStringLiteral("b.csv"));
+    {
+        const auto bytes = a.Store();
+        QFile file(tcv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        QFile text(csv);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("name,Imported B\nin,out\n0,0\n127,100\n");
+    }
+    const QString bad = outside.filePath(QStringLiteral("bad.csv"));
+    {
+        QFile text(bad);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("name,Bad\nin,out\n0,0\n");
+    }
+    const QStringList before = QDir(EdGetUserCurveFolder()).entryList(QDir::Files);
+    const int choice = chooser.GetChoice();
+    host.sent.clear();
+    EXPECT_FALSE(chooser.Import({tcv, bad, csv}));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("bad.csv: the curve needs points at IN 0 and IN 127")));
+    EXPECT_EQ(chooser.Library().GetCount(), 9);
+    EXPECT_EQ(QDir(EdGetUserCurveFolder()).entryList(QDir::Files), before);
+
+    EXPECT_TRUE(chooser.Import({tcv, csv}));
+    ASSERT_EQ(chooser.Library().GetCount(), 11);
+    EXPECT_TRUE(chooser.Library().GetCurveAt(9)->IsEqual(&a));
+    EXPECT_EQ(chooser.Library().GetCurveAt(10)->GetName(), QStringLiteral("Imported B"));
+    EXPECT_EQ(chooser.Library().GetEntry(9)->fileName, QStringLiteral("User_002.tcv"));
+    EXPECT_EQ(NameIn(UserPath(1)), QStringLiteral("U1")) << "the library's own file stays";
+    EXPECT_EQ(NameIn(UserPath(3)), QStringLiteral("Imported B"));
+    EXPECT_EQ(chooser.GetChoice(), choice) << "importing chooses nothing";
+    EXPECT_TRUE(host.sent.empty()) << "and sends nothing";
+}
+
+// The messages come from the texts the frame hands (the text table), with the file put in as it
+// is named: a "%2" in a file name is no place for the reason.
+TEST_F(Chooser, ImportAndExportMessagesAreTheGivenTexts)
+{
+    WriteCurves(2, 1);
+    Open();
+    QStringList texts(EdCurveExchangeText::kCount);
+    texts[EdCurveExchangeText::kNothingImported] = QStringLiteral("Nichts importiert.");
+    texts[EdCurveExchangeText::kNoEndPoints] = QStringLiteral("%1: Endpunkte fehlen");
+    texts[EdCurveExchangeText::kFilesExist] = QStringLiteral("In %1 schon: %2");
+    chooser.SetExchangeMessageTexts(texts);
+    QTemporaryDir outside;
+    const QString bad = outside.filePath(QStringLiteral("50%2 off.csv"));
+    const QString big = outside.filePath(QStringLiteral("big.csv"));
+    {
+        QFile text(bad);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("name,Bad\nin,out\n0,0\n");
+        QFile large(big);
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        large.write(QByteArray(kEdMaxCurveImportBytes + 1, '\n'));
+    }
+    EXPECT_FALSE(chooser.Import({bad, big}));
+    ASSERT_EQ(boxes.size(), 1);
+    // A text the frame did not hand keeps its default.
+    EXPECT_EQ(boxes[0], QStringLiteral("Nichts importiert.\n50%2 off.csv: Endpunkte fehlen\n"
+                                       "big.csv: too large for a touch curve (more than %1 bytes)")
+                            .arg(kEdMaxCurveImportBytes));
+
+    ASSERT_TRUE(QFile::copy(UserPath(0), outside.filePath(EdUserFileName(0))));
+    EXPECT_FALSE(chooser.ExportAll(outside.path()));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], QStringLiteral("In %1 schon: %2").arg(QFileInfo(outside.path()).fileName(), EdUserFileName(0)));
 }
 
 } // namespace

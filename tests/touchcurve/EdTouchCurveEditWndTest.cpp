@@ -678,3 +678,42 @@ TEST_F(CurveEditLearning, TheHighlightTimerRunsOnlyWhenTheLearningTimerDoesNot)
 }
 
 } // namespace
+
+namespace {
+
+// The live view while not learning: what 200 notes show, where markers land on the shown curve,
+// that it never sends, repaints on its own period, and Escape clears it.
+TEST_F(CurveEditWnd, PlayedNotesShowOnTheCurveWithoutSendingAnythingAndEscapeClearsThem)
+{
+    Use({{40, 64}, {90, 64}}); // a flat run at 64
+    const auto before = Table();
+    for (int i = 0; i < 200; ++i) {
+        frame.now = 10 * i;
+        const int velocity = i < 50 ? 127 : i < 70 ? 64 : 10 + i % 100;
+        w->OnMidiNote(NoteMessage(0x90, 60, velocity));
+        w->OnMidiNote(NoteMessage(0x80, 60, 0));
+    }
+    const CEdVelocityView& view = w->VelocityView();
+    EXPECT_EQ(view.Stats().count, 200);
+    EXPECT_EQ(view.Stats().at127, 50);
+    EXPECT_EQ(view.Stats().highest, 127);
+    EXPECT_EQ(view.OutCounts()[64], 20 + 1) << "20 played at 64, and 10 + 154 % 100";
+    EXPECT_TRUE(w->IsTimerRunning(CEdTouchCurveEditWnd::kLiveTimerId));
+    const std::vector<CEdVelocityView::Marker> markers = view.LiveMarkers(frame.now);
+    ASSERT_FALSE(markers.empty());
+    EXPECT_EQ(Table(), before);
+    EXPECT_TRUE(frame.sent.empty());
+
+    w->OnMidiNote(NoteMessage(0x90, 60, 64));
+    EXPECT_EQ(view.LiveMarkers(frame.now).back().in, (EdInRange{40, 90}));
+
+    frame.now += CEdVelocityView::kFadeMs;
+    w->OnTimer(CEdTouchCurveEditWnd::kLiveTimerId);
+    EXPECT_FALSE(w->IsTimerRunning(CEdTouchCurveEditWnd::kLiveTimerId)) << "nothing left to fade";
+
+    KeyPress(w, Qt::Key_Escape);
+    EXPECT_TRUE(view.IsEmpty());
+    EXPECT_TRUE(frame.sent.empty());
+}
+
+} // namespace

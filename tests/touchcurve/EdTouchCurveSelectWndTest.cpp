@@ -797,14 +797,18 @@ TEST_F(SelectWnd, ContextMenuGreysWhatCannotBeDone)
                                         {QStringLiteral("-"), true},
                                         {QStringLiteral("Rename\tF2"), false},
                                         {QStringLiteral("-"), true},
-                                        {QStringLiteral("Edit Touch Curve\tEnter"), false}}));
+                                        {QStringLiteral("Edit Touch Curve\tEnter"), false},
+                                        {QStringLiteral("-"), true},
+                                        {QStringLiteral("Import Touch Curves..."), true},
+                                        {QStringLiteral("Export Touch Curve..."), true},
+                                        {QStringLiteral("Export All User Curves..."), true}}));
     Click(7);
     auto onUser = window->MakeContextMenu(7);
     EXPECT_TRUE(texts(*onUser)[2].second);
     EXPECT_TRUE(texts(*onUser)[4].second);
     EXPECT_TRUE(texts(*onUser)[6].second);
     auto onSpace = window->MakeContextMenu(-1);
-    EXPECT_EQ(onSpace->actions().size(), 6);
+    EXPECT_EQ(onSpace->actions().size(), 10);
     EXPECT_FALSE(onSpace->actions()[4]->isEnabled());
 }
 
