@@ -2,12 +2,13 @@
 // and give back, and what they do to the memory and its undo steps.
 #include "EdOffsetCalibration.h"
 #include "ByteHelpers.h"
+#include "CoreApplicationEnvironment.h"
 #include "EdDeviceAccess.h"
 #include "EdKeyOffset.h"
 #include "EdMemoryLoan.h"
 #include "EdOffsetData.h"
 #include "EdOffsetEditState.h"
-#include "RecordingSender.h"
+#include "RecordingDevice.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -20,46 +21,6 @@
 #include <vector>
 
 namespace {
-
-class CoreApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "ed_offset_calibration_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const coreApplication =
-    ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
-// The instrument as the mode sees it; every message is written into one log, with the loan's.
-class TestDevice : public IEdDeviceAccess
-{
-public:
-    bool EnsureDeviceReady() override
-    {
-        ++asked;
-        return ready;
-    }
-    bool IsDeviceReady() const override { return ready; }
-    bool IsDemoMode() const override { return false; }
-    bool SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError) override
-    {
-        return recorder.SendSysEx(data, length, reconnectOnError);
-    }
-
-    RecordingSender recorder;
-    bool ready = true;
-    int asked = 0;
-};
 
 // The frame's loan: lending and giving back are logged as words among the messages.
 class TestLoan : public IEdMemoryLoan
@@ -140,7 +101,7 @@ struct Rig
     }
 
     std::vector<std::string> log;
-    TestDevice device;
+    RecordingDevice device;
     TestLoan loan{log};
     bool withLoan = true;
     CEdOffsetData data;

@@ -3,6 +3,7 @@
 // EdOffsetWndTest's.
 #include "EdOffsetEditState.h"
 #include "ByteHelpers.h"
+#include "CoreApplicationEnvironment.h"
 #include "EdOffsetData.h"
 #include "RecordingDevice.h"
 
@@ -17,26 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The timers need an event dispatcher; the tests fire them by hand.
-class CoreApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "ed_offset_edit_state_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const coreApplication =
-    ::testing::AddGlobalTestEnvironment(new CoreApplication);
 
 using Arrow = CEdOffsetEditState::Arrow;
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;

@@ -1,6 +1,7 @@
 // The curve selection screen's logic without a window: pages, renaming, closing, and what the
 // screen is told, with the curve folders in temporary folders.
 #include "EdCurveChooser.h"
+#include "CoreApplicationEnvironment.h"
 
 #include "EdCurveExchange.h"
 #include "EdCurveExchangeText.h"
@@ -23,21 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The timers need an event dispatcher; no test waits on one.
-class CoreApplication : public testing::Environment
-{
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "chooser_test";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-testing::Environment* const kCoreApplication = testing::AddGlobalTestEnvironment(new CoreApplication);
 
 // The frame as the chooser sees it; without a frame (`framed` false) it has no device and no
 // memory, as while the window closes.
