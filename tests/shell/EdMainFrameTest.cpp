@@ -472,7 +472,8 @@ TEST_F(MainFrame, InformationButtonAndCtrlIOpenTheAboutDialogWithTheInstrumentsV
     frame->CheckForUpdates([&] { ++thens; });
     frame->CheckForUpdates([&] { ++thens; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return thens == 1; }, 5000));
-    QCoreApplication::processEvents();
+    // Every check that was started has ended, so a second report would have come by now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->UpdateState().IsChecking(); }, 5000));
     EXPECT_EQ(thens, 1);
 }
 
