@@ -82,20 +82,53 @@ void CEdDeviceLink::StartSynchronisation()
 {
     if (!IsConnected())
         return;
-    // Counted from here, so a message lost during this dump makes it fail.
-    m_lossAtSyncStart = SysExLoss();
-    m_decoder.ForgetDump();
-    m_powerOffSinceSync = false;
-    RunOutsideInput(m_syncQueued, [this] {
-        // One synchronisation at a time: a request while the dialog runs is the same dump.
-        if (!IsConnected() || m_synchronising)
-            return;
-        m_synchronising = true;
+    // A dump the instrument is sending of its own accord is the one this synchronisation takes.
+    if (!m_followingDump) {
+        // Counted from here, so a message lost during this dump makes it fail.
+        m_lossAtSyncStart = SysExLoss();
+        m_decoder.ForgetDump();
+        m_powerOffSinceSync = false;
+    }
+    RunOutsideInput(m_syncQueued, [this] { RunSynchronisations(); });
+}
+
+void CEdDeviceLink::RunSynchronisations()
+{
+    // One synchronisation at a time: a request while the dialog runs is the same dump.
+    if (!IsConnected() || m_synchronising)
+        return;
+    m_synchronising = true;
+    do {
+        m_followAgain = false;
+        m_resultKnown = false;
         m_dialogs.RunInitDialog();
-        m_synchronising = false;
-        if (!IsSynchronised())
-            ForgetFailedSynchronisation();
-    });
+    } while (m_followAgain && IsConnected() && !m_shutDown);
+    m_synchronising = false;
+    m_dumpRequested = false;
+    m_followingDump = false;
+    if (!IsSynchronised())
+        ForgetFailedSynchronisation();
+}
+
+bool CEdDeviceLink::SendSyncRequest()
+{
+    const int state = m_decoder.GetSyncState();
+    // Sent when that dump has ended (OnDumpEnd).
+    if (m_followingDump && state > CEdSysExDecoder::kSyncIdle && state < CEdSysExDecoder::kSyncComplete &&
+        !m_decoder.IsDumpStopped())
+        return true;
+    m_dumpRequested = true;
+    return m_session.SendSyncRequest();
+}
+
+void CEdDeviceLink::ResetSyncState()
+{
+    // A start of dump from now on is no answer to this synchronisation's request.
+    m_dumpRequested = false;
+    m_resultKnown = true;
+    // The instrument's own dump, started while the dialog showed its result, goes on.
+    if (!m_followingDump)
+        m_decoder.ResetSyncState();
 }
 
 void CEdDeviceLink::RunOutsideInput(bool& queued, std::function<void()> action)
@@ -145,7 +178,8 @@ bool CEdDeviceLink::IsSynchronised() const
 
 void CEdDeviceLink::Watch()
 {
-    // Also while a synchronisation runs: an instrument replugged then fails it at once.
+    // Also while a synchronisation runs: an instrument unplugged then fails it at once. So no
+    // dialog may run beneath this slot: Qt does not start a timer's slot again while it runs.
     if (m_shutDown || IsDemoMode() || IsHandlingInput())
         return;
     if (IsConnected()) {
@@ -159,8 +193,17 @@ void CEdDeviceLink::Watch()
         return;
     }
     // A synchronisation that lost its instrument ends first; a later look connects afresh.
-    if (!m_synchronising && m_session.FindDevicePorts())
-        emit DeviceAppeared();
+    if (m_synchronising || m_deviceAppearedPosted || !m_session.FindDevicePorts())
+        return;
+    m_deviceAppearedPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_deviceAppearedPosted = false;
+            if (!m_shutDown && !IsDemoMode() && !IsConnected() && !m_synchronising)
+                emit DeviceAppeared();
+        },
+        Qt::QueuedConnection);
 }
 
 int CEdDeviceLink::PostMidiIn(void* link, std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
@@ -265,6 +308,17 @@ void CEdDeviceLink::OnDumpEnd()
     // The report came before the end: the dump's end is what completes the picture.
     if (m_powerOffSinceSync && BecomeReadyIfInStep())
         Later([this, index = m_autoPowerOff] { emit AutoPowerOffReported(index); });
+    if (!m_followingDump)
+        return;
+    // The instrument's own dump is whole; the request brings the reports that make it ready.
+    // Without a dialog yet, its start sends it; a dialog that already showed its result leaves
+    // it to the one that follows.
+    m_followingDump = false;
+    if (m_synchronising && !m_followAgain)
+        Later([this] {
+            if (IsConnected() && !m_shutDown)
+                SendSyncRequest();
+        });
 }
 
 bool CEdDeviceLink::BecomeReadyIfInStep()
@@ -281,16 +335,29 @@ void CEdDeviceLink::ForgetFailedSynchronisation()
     m_session.SetDeviceReady(false);
     m_decoder.ForgetDump();
     m_powerOffSinceSync = false;
+    m_dumpRequested = false;
+    m_followingDump = false;
     emit DeviceStateChanged();
 }
 
-void CEdDeviceLink::OnDumpStartedByInstrument()
+bool CEdDeviceLink::OnDumpStartedByInstrument()
 {
+    // Nobody would see this dump arrive: it is not taken.
+    if (m_shutDown || !IsConnected() || IsDemoMode())
+        return false;
     m_session.SetDeviceReady(false);
+    // Counted from here, so a message lost during this dump makes it fail.
+    m_lossAtSyncStart = SysExLoss();
+    m_powerOffSinceSync = false;
+    m_followingDump = true;
+    // A dialog still receiving takes this dump as its own; one that showed its result closes.
+    if (m_synchronising && m_resultKnown)
+        m_followAgain = true;
     Later([this] {
         emit DumpStartedByInstrument();
         StartSynchronisation();
     });
+    return true;
 }
 
 void CEdDeviceLink::OnDumpCurveStored(int memory)

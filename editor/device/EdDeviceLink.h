@@ -79,10 +79,13 @@ public:
     const tagTESSARINETARGET* GetInputTarget() const override { return &m_inputTarget; }
 
     bool SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError) override;
-    bool SendSyncRequest() override { return m_session.SendSyncRequest(); }
+    // While the instrument is still sending a dump of its own, the request waits for its end:
+    // the instrument answers only after it, too late for the answer's deadline.
+    bool SendSyncRequest() override;
     bool IsSynchronised() const override;
     int GetSyncState() const override { return m_decoder.GetSyncState(); }
-    void ResetSyncState() override { m_decoder.ResetSyncState(); }
+    // The synchronisation's result is known.
+    void ResetSyncState() override;
 
     // SysEx messages the library lost or cut since the current synchronisation started.
     std::uint32_t GetSysExLossSinceSync() const;
@@ -139,8 +142,9 @@ protected:
     void OnFirmwareVersion(const QString& version) override;
     void OnCheckSum(const QString& checkSum) override;
     void OnAutoPowerOff(int index) override;
-    void OnDumpStart() override {}
-    void OnDumpStartedByInstrument() override;
+    bool IsDumpRequested() const override { return m_dumpRequested; }
+    void OnDumpStart() override { m_dumpRequested = false; }
+    bool OnDumpStartedByInstrument() override;
     void OnDumpCurveStored(int memory) override;
     void OnDumpMemoryStored(int memory) override;
     void OnDumpEnd() override;
@@ -162,6 +166,8 @@ private:
     bool BecomeReadyIfInStep();
     // A synchronisation that did not complete leaves nothing to build edits on.
     void ForgetFailedSynchronisation();
+    // The synchronisation dialog, again while the instrument started a dump during it.
+    void RunSynchronisations();
 
     CEdDocument& m_document;
     IEdLinkDialogs& m_dialogs;
@@ -176,8 +182,17 @@ private:
     int m_handlingInput = 0;
     bool m_connectDialogQueued = false;
     bool m_connectDialogPosted = false;
+    bool m_deviceAppearedPosted = false;
     bool m_syncQueued = false;
     bool m_synchronising = false;
+    // The request went out and the answer's start of dump has not come.
+    bool m_dumpRequested = false;
+    // The dump the instrument started of its own accord is being taken and has not ended.
+    bool m_followingDump = false;
+    // The running dialog has its result (it resets the sync state from then on).
+    bool m_resultKnown = false;
+    // The instrument started a dump after the running dialog had its result: another follows.
+    bool m_followAgain = false;
     bool m_shutDown = false;
     std::uint32_t m_lossAtSyncStart = 0;
     // Counts posts from the library's threads. Qt's queue hands each event over with locks the

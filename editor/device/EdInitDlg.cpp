@@ -123,6 +123,12 @@ void CEdInitDlg::Tick()
     }
 }
 
+void CEdInitDlg::InstrumentLost()
+{
+    if (m_started && !m_host.IsConnected() && m_progress.GetStatus() == CEdSyncProgress::Status::Receiving)
+        Tick();
+}
+
 void CEdInitDlg::done(int result)
 {
     m_timer.stop();

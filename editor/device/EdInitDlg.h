@@ -38,6 +38,8 @@ public:
 
     // One timer tick, as the timer delivers it; tests call it instead of waiting a second.
     void Tick();
+    // The instrument went away: "Failed" now rather than at the next tick.
+    void InstrumentLost();
     // The real interval between ticks; each tick still counts as one second. Tests shorten it.
     static void SetTickInterval(int milliseconds);
 

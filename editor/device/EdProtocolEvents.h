@@ -17,6 +17,9 @@ public:
 
     // A start of dump from a ready instrument means its data changed on its side.
     virtual bool IsDeviceReady() const = 0;
+    // The editor asked for a dump and its answer has not started: a start of dump now is that
+    // answer. Any other start of dump is the instrument's own.
+    virtual bool IsDumpRequested() const { return true; }
 
     // 10/30: the player chose memory 0-4 on the instrument.
     virtual void OnUserMemorySelected(int memory) = 0;
@@ -29,9 +32,10 @@ public:
 
     // 23/01 taken while idle: the sync state is now 1.
     virtual void OnDumpStart() = 0;
-    // 23/01 while the device is ready: the instrument's data changed on its side. The decoder
-    // takes nothing of this dump; the owner starts a synchronisation once the message is handled.
-    virtual void OnDumpStartedByInstrument() = 0;
+    // 23/01 from a ready instrument, or one nobody asked for: the instrument's data changed on
+    // its side. True when the owner follows this dump with a synchronisation (the decoder takes
+    // it, the sync state is now 1); false and nothing of it is taken.
+    virtual bool OnDumpStartedByInstrument() = 0;
     // Block 3 of `memory` stored its curve part; its offsets follow.
     virtual void OnDumpCurveStored(int memory) = 0;
     // Block 6 of `memory` stored the last offsets and the MIDI settings.

@@ -19,10 +19,17 @@ CEdSyncProgress::TickResult CEdSyncProgress::Tick(int syncState, bool synchronis
     if (m_close)
         result.endDialog = true;
     m_elapsed += kTickMs;
-    if (synchronised || !connected || m_elapsed > DeadlineMs(syncState)) {
+    // Once shown, a result closes the dialog on time: a dump arriving meanwhile (the instrument
+    // announcing a change) would otherwise push the deadline out and hold "Failed" on screen.
+    const bool shown = m_status != Status::Receiving;
+    if (shown || synchronised || !connected || m_elapsed > DeadlineMs(syncState)) {
         result.resetSyncState = true;
-        // A late auto power-off report turns "Failed" into "Complete" while the dialog is open.
-        m_status = synchronised ? Status::Complete : Status::Failed;
+        // A late auto power-off report turns "Failed" into "Complete" while the dialog is open;
+        // "Complete" stays: a change after it is the next synchronisation's.
+        if (synchronised)
+            m_status = Status::Complete;
+        else if (m_status != Status::Complete)
+            m_status = Status::Failed;
         result.repaint = true;
         if (m_closingCount > kClosingDelayMs)
             m_close = true;

@@ -127,14 +127,14 @@ void CEdSysExDecoder::ReceiveDump(std::span<const std::uint8_t> message)
     case kDumpStart:
         if (!editorFormat)
             return;
-        if (m_events.IsDeviceReady()) {
-            m_events.OnDumpStartedByInstrument();
+        if (m_events.IsDeviceReady() || !m_events.IsDumpRequested()) {
+            // Never into the document unseen: only a dump its owner follows is taken.
+            if (m_events.OnDumpStartedByInstrument())
+                TakeDump();
             return;
         }
         if (m_syncState == kSyncIdle) {
-            m_syncState = 1;
-            m_dumpStopped = false;
-            m_dumpComplete = false;
+            TakeDump();
             m_events.OnDumpStart();
         }
         return;
@@ -190,6 +190,14 @@ void CEdSysExDecoder::ReceiveDumpBlock(std::span<const std::uint8_t> message)
     m_blockDecoder.DecodeOffsetPart(message, *memory);
     if (block == 6)
         m_events.OnDumpMemoryStored(memoryNumber);
+}
+
+void CEdSysExDecoder::TakeDump()
+{
+    m_syncState = 1;
+    m_firstOfPair = -1;
+    m_dumpStopped = false;
+    m_dumpComplete = false;
 }
 
 bool CEdSysExDecoder::AcceptsBlock(int block) const

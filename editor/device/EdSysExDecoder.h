@@ -49,6 +49,8 @@ private:
     void ReceiveDump(std::span<const std::uint8_t> message);
     void ReceiveDumpBlock(std::span<const std::uint8_t> message);
     void ReceiveGeneralMidiOn();
+    // 23/01 taken: block 0 of the first memory is expected next.
+    void TakeDump();
     bool AcceptsBlock(int block) const;
 
     IEdProtocolEvents& m_events;

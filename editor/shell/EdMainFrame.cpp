@@ -290,6 +290,7 @@ void CEdMainFrame::RunInitDialog()
     if (m_textTableLoaded)
         dialog.SetTexts(m_textTable.Texts(EdTextBlock::kSyncDialog, CEdInitDlg::DefaultTexts()));
     connect(&dialog, &CEdInitDlg::ResultShown, this, [this, &dialog] { emit SynchronisationResultShown(&dialog); });
+    connect(&m_link, &CEdDeviceLink::DeviceStateChanged, &dialog, &CEdInitDlg::InstrumentLost);
     EdRunModalOverLightBox(this, dialog);
 }
 

@@ -93,6 +93,7 @@ std::int32_t tsrInitialize(const tagTESSARINETARGET* pTarget, std::int32_t input
         c->pTimer->AddClient(&CTessarineOutputDeviceMgr::OnTimerTick,
                              reinterpret_cast<std::uintptr_t>(c->pOutputDeviceMgr));
         c->pTimer->Start(kTimerPeriod);
+        c->pSequencer->SetTickPeriod(c->pTimer->GetPeriod());
 
         // Open closes a previous input first, so a second call leaves one connection.
         c->pMidiIn->Open(inputDeviceId);

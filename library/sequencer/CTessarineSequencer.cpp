@@ -4,6 +4,7 @@
 #include "events/TessarineTick.h"
 #include "output/CTessarineOutputDeviceMgr.h"
 
+#include <algorithm>
 #include <vector>
 
 CTessarineSequencer::~CTessarineSequencer() = default;
@@ -20,12 +21,17 @@ void CTessarineSequencer::Tick(std::uint32_t elapsed)
     if (!manager)
         return;
     const std::uint32_t last = m_lastTime.load() == 0 ? elapsed : m_lastTime.load();
-    const std::uint32_t dt = elapsed > last ? elapsed - last : 0;
+    std::uint32_t dt = elapsed > last ? elapsed - last : 0;
     m_lastTime = elapsed;
     if (!IsPlaying())
         return;
-    if (m_startTime.load() == 0xFFFFFFFFu)
+    if (m_startTime.load() == 0xFFFFFFFFu) {
         m_startTime = elapsed;
+        // Play came somewhere within the time since the last tick, normally one period. A timer
+        // thread held up before play would count the time before it as playing time and send
+        // the first events before their time.
+        dt = std::min(dt, m_tickPeriod.load());
+    }
 
     const std::uint32_t songEnd = manager->GetLastEventTime(-1);
     manager->AddCurrentTick(static_cast<double>(dt) * manager->GetDeltaTick());

@@ -29,6 +29,8 @@ public:
     static void OnTimerTick(std::uint32_t elapsed, std::uintptr_t argument);
     void Tick(std::uint32_t elapsed);
 
+    // The timer's period: the most the first tick after Play counts as playing time.
+    void SetTickPeriod(std::uint32_t milliseconds) { m_tickPeriod = milliseconds; }
     void SetEventManager(CTessarineEventManager* pManager);
     CTessarineEventManager* GetEventManager() const { return m_pEventManager.load(); }
     // Continues from the manager's play positions and current tick.
@@ -53,6 +55,7 @@ private:
     std::atomic<std::int32_t> m_playing{0};
     std::atomic<std::uint32_t> m_lastTime{0};
     std::atomic<std::uint32_t> m_startTime{0};
+    std::atomic<std::uint32_t> m_tickPeriod{5};
     std::atomic<std::int32_t> m_playError{0};
     tessarine::TessarineTarget m_target;
 };

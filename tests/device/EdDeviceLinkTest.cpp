@@ -396,6 +396,9 @@ TEST_F(DeviceLink, InstrumentPluggedInIsConnectedAndSynchronisedByItself)
     const int syncs = ui.syncDialogs;
     instrument.Plug();
     link->Watch();
+    // Reported from the event loop: the dialog it leads to must not run beneath the watch.
+    EXPECT_FALSE(ui.Has("appeared"));
+    QCoreApplication::sendPostedEvents(link.get());
     EXPECT_TRUE(ui.Has("appeared"));
     EXPECT_TRUE(link->IsConnected());
     EXPECT_EQ(ui.syncDialogs, syncs + 1);
@@ -430,6 +433,7 @@ TEST_F(DeviceLink, QuickPlugAndUnplugEndsConnectedWithOneSynchronisationAtATime)
         link->Watch();
         instrument.Plug();
         link->Watch();
+        QCoreApplication::sendPostedEvents(link.get());
     }
     EXPECT_TRUE(link->IsConnected());
     EXPECT_TRUE(link->IsSynchronised());

@@ -335,17 +335,43 @@ TEST_F(SysExDecoderTest, StartOfDump)
     EXPECT_EQ(decoder.GetSyncState(), 0);
 }
 
-TEST_F(SysExDecoderTest, StartOfDumpFromAReadyInstrumentIsHandedToTheOwner)
+// A start of dump from a ready instrument, or one nobody asked for, is the instrument's own: the
+// owner decides whether it follows it, and only a followed dump is taken into the document.
+TEST_F(SysExDecoderTest, StartOfDumpTheEditorDidNotAskForIsTakenOnlyWhenTheOwnerFollowsIt)
 {
-    events.ready = true;
-    Feed(kDumpStart);
-    EXPECT_EQ(events.lines, std::vector<std::string>{"instrument dump"});
-    EXPECT_EQ(decoder.GetSyncState(), 0);
-    // The owner starts a synchronisation afterwards, and the new dump is taken.
-    events.ready = false;
-    decoder.ForgetDump();
-    Feed(kDumpStart);
-    EXPECT_EQ(decoder.GetSyncState(), 1);
+    const struct
+    {
+        const char* label;
+        bool ready;
+        bool requested;
+        bool follow;
+        const char* line;
+        int stateAfter;
+    } cases[] = {
+        {"ready, followed", true, true, true, "instrument dump", 1},
+        {"ready, not followed", true, true, false, "instrument dump", 0},
+        {"not asked for, followed", false, false, true, "instrument dump", 1},
+        {"not asked for, not followed", false, false, false, "instrument dump", 0},
+        {"the answer to a request", false, true, false, "dump start", 1},
+    };
+    const Scenario s = MakeScenario();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        events = RecordingEvents{};
+        decoder.ForgetDump();
+        events.ready = c.ready;
+        events.requested = c.requested;
+        events.follow = c.follow;
+        document.GetUserMemoryAt(0)->GetTouchCurve()->SetName(QStringLiteral("stale"));
+        Feed(kDumpStart);
+        EXPECT_EQ(events.lines, std::vector<std::string>{c.line});
+        EXPECT_EQ(decoder.GetSyncState(), c.stateAfter);
+        for (int block = 0; block < 7; ++block)
+            Feed(s.images[0].Block(0, block));
+        EXPECT_EQ(document.GetUserMemoryAt(0)->GetTouchCurve()->GetName(),
+                  c.stateAfter == 0 ? QStringLiteral("stale") : s.expected[0].name);
+        EXPECT_EQ(decoder.GetSyncState(), c.stateAfter == 0 ? 0 : 8);
+    }
 }
 
 TEST_F(SysExDecoderTest, GeneralMidiSystemOnResetsKeyTenAndChannelOfMemoryZero)

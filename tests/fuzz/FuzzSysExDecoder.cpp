@@ -21,11 +21,11 @@ struct Events : IEdProtocolEvents
     void OnCheckSum(const QString& checkSum) override { Check(checkSum.size() >= 4); }
     void OnAutoPowerOff(int index) override { Check(index >= 0 && index <= 3); }
     void OnDumpStart() override { Check(decoder->GetSyncState() == 1); }
-    // As the main frame does: the device is no longer ready and a new synchronisation starts.
-    void OnDumpStartedByInstrument() override
+    // As the device link does: the device is no longer ready and the dump is followed.
+    bool OnDumpStartedByInstrument() override
     {
         ready = false;
-        decoder->ResetSyncState();
+        return true;
     }
     void OnDumpCurveStored(int memory) override { Check(memory >= 0 && memory <= 4); }
     void OnDumpMemoryStored(int memory) override { Check(memory >= 0 && memory <= 4); }

@@ -188,6 +188,24 @@ TEST_F(TessarineSequencer, events_at_tick_960_leave_about_a_second_after_play_wh
     }
 }
 
+// The first tick after play counts at most one period (play came somewhere within it). A timer
+// thread held up before play (a busy machine) makes that tick come late; the time before play
+// is no playing time, or the first messages would leave before their time (a firmware image
+// played faster than its file).
+TEST_F(TessarineSequencer, time_before_play_is_not_counted_when_the_first_tick_after_it_comes_late)
+{
+    m_manager.SetMidiEvent(4, 48, 0x643C90, 0); // 50 ms after play at the default delta tick
+    Lend(m_manager);
+    tsrSeqPlay();
+    ASSERT_TRUE(m_clock.Tick(60));
+    EXPECT_TRUE(m_out.GetReceived().empty()) << "sent on the first tick after play, 60 ms after the last one";
+    ASSERT_TRUE(m_clock.Tick(40)); // 5 + 40 ms
+    EXPECT_TRUE(m_out.GetReceived().empty());
+    ASSERT_TRUE(m_clock.Tick(6));
+    ASSERT_FALSE(m_out.GetReceived().empty());
+    EXPECT_EQ(m_out.GetReceived().front(), (Bytes{0x90, 0x3C, 0x64}));
+}
+
 TEST_F(TessarineSequencer, stop_while_idle_sends_nothing_and_stop_all_sound_still_sends_notes_off)
 {
     EXPECT_EQ(tsrSeqStop(), 0);

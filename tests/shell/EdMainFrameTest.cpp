@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,91 @@ TEST_F(MainFrame, DataChangeOnTheInstrumentStartsANewSynchronisation)
     EXPECT_EQ(script.syncResults.last(), QStringLiteral("Complete"));
     EXPECT_EQ(document->GetUserMemoryAt(1)->GetTouchCurve()->GetName(), QStringLiteral("Changed on the panel"));
     EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
+}
+
+// A slow instrument's dump takes longer than the deadline of a dump that has not begun. When it
+// announces a change, the editor takes that dump and asks for the reports only once it ended:
+// every change ends "Complete", also one announced while the last result is still on screen.
+TEST_F(MainFrame, APacedInstrumentsAnnouncedChangesEachEndComplete)
+{
+    for (const bool whileTheResultShows : {false, true}) {
+        SCOPED_TRACE(whileTheResultShows ? "announced while the result shows" : "announced after the dialog closed");
+        Qjx1VirtualInstrument instrument;
+        MakeFrame();
+        frame->DeviceLink().StartSynchronisation();
+        ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
+        // 37 messages 20 ms apart: 740 ms, where a dump with no block yet fails after 300 ms.
+        CEdInitDlg::SetTickInterval(100);
+        Qjx1Knobs knobs;
+        knobs.paceMs = 20;
+        instrument.Device().SetKnobs(knobs);
+        script.syncResults.clear();
+        int announced = 0;
+        const auto announce = [&] {
+            Qjx1State changed = instrument.Device().GetState();
+            changed.memories[static_cast<std::size_t>(announced % 5)].curveName =
+                QStringLiteral("Change %1").arg(announced).toStdU16String();
+            instrument.Device().SetState(changed);
+            instrument.Device().AnnounceDataChange();
+            ++announced;
+        };
+        script.onSync = [&](CEdInitDlg& dialog) {
+            if (whileTheResultShows)
+                QObject::connect(&dialog, &CEdInitDlg::ResultShown, &dialog, [&] {
+                    if (announced < 5)
+                        announce();
+                });
+            return dialog.exec();
+        };
+        if (whileTheResultShows) {
+            announce();
+        } else {
+            for (int change = 0; change < 5; ++change) {
+                announce();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return script.syncResults.size() == change + 1; }, 20000));
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.syncResults.size() == 5; }, 30000))
+            << script.syncResults.size();
+        EXPECT_EQ(script.syncResults, QStringList(5, QStringLiteral("Complete")));
+        EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
+        for (int change = 0; change < 5; ++change)
+            EXPECT_EQ(document->GetUserMemoryAt(change)->GetTouchCurve()->GetName(),
+                      QStringLiteral("Change %1").arg(change));
+        instrument.Device().WaitIdle();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.syncResults.size(), 5) << "no dialog beyond one per change";
+        frame.reset();
+        CEdInitDlg::SetTickInterval(20);
+    }
+}
+
+// After "Failed" the editor holds nothing it could build on. A dump the instrument then starts
+// of its own accord opens the dialog as an announced change does, instead of filling the
+// memories unseen, and the next announcement is followed as well.
+TEST_F(MainFrame, ADumpNobodyAskedForAfterAFailedSynchronisationIsFollowedByTheDialog)
+{
+    Qjx1VirtualInstrument instrument;
+    Qjx1Knobs knobs;
+    knobs.silent = true;
+    instrument.Device().SetKnobs(knobs);
+    MakeFrame();
+    frame->DeviceLink().StartSynchronisation();
+    ASSERT_EQ(script.syncResults, QStringList{QStringLiteral("Failed")});
+    knobs.silent = false;
+    instrument.Device().SetKnobs(knobs);
+
+    for (int change = 0; change < 2; ++change) {
+        Qjx1State changed = instrument.Device().GetState();
+        changed.memories[3].curveName = QStringLiteral("Unasked %1").arg(change).toStdU16String();
+        instrument.Device().SetState(changed);
+        instrument.Device().AnnounceDataChange();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.syncResults.size() == change + 2; }, 10000)) << change;
+        EXPECT_EQ(script.syncResults.last(), QStringLiteral("Complete"));
+        EXPECT_EQ(document->GetUserMemoryAt(3)->GetTouchCurve()->GetName(), QStringLiteral("Unasked %1").arg(change));
+        EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
+        EXPECT_EQ(frame->DeviceLink().GetSyncState(), 0);
+    }
 }
 
 TEST_F(MainFrame, MemoryChosenOnTheInstrumentBecomesCurrentAndIsEchoed)
@@ -425,6 +511,52 @@ TEST_F(MainFrame, InstrumentPluggedInWhileTheConnectDialogShowsClosesItAndSynchr
     EXPECT_EQ(script.syncResults, QStringList{QStringLiteral("Complete")});
     EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
     EXPECT_EQ(frame->windowTitle(), CEdMainFrame::kTitle);
+}
+
+// The instrument comes back and the watch starts its synchronisation; pulled again one second
+// into that dump, "Failed" shows within two seconds (the watch keeps looking while the dialog
+// runs), and the next return synchronises.
+TEST_F(MainFrame, AnUnplugDuringASynchronisationStartedByAReplugFailsWithinTwoSeconds)
+{
+    Qjx1VirtualInstrument instrument;
+    MakeFrame();
+    frame->DeviceLink().StartSynchronisation();
+    ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
+    instrument.Unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->DeviceLink().IsConnected(); }, 3000));
+
+    // A dump of 3.7 s, on the dialog's own clock of one tick a second.
+    CEdInitDlg::SetTickInterval(1000);
+    Qjx1Knobs knobs;
+    knobs.paceMs = 100;
+    instrument.Device().SetKnobs(knobs);
+    QElapsedTimer sinceUnplug;
+    qint64 failedAfterMs = -1;
+    script.onSync = [&](CEdInitDlg& dialog) {
+        QTimer::singleShot(1000, &dialog, [&] {
+            sinceUnplug.start();
+            instrument.Unplug();
+        });
+        QObject::connect(&dialog, &CEdInitDlg::ResultShown, &dialog, [&] {
+            if (sinceUnplug.isValid())
+                failedAfterMs = sinceUnplug.elapsed();
+        });
+        return dialog.exec();
+    };
+    instrument.Plug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.syncResults.size() == 2; }, 30000));
+    EXPECT_EQ(script.syncResults.last(), QStringLiteral("Failed"));
+    EXPECT_GE(failedAfterMs, 0);
+    EXPECT_LT(failedAfterMs, 2000);
+    EXPECT_FALSE(frame->DeviceLink().IsConnected());
+
+    knobs.paceMs = 0;
+    instrument.Device().SetKnobs(knobs);
+    script.onSync = [](CEdInitDlg& dialog) { return dialog.exec(); };
+    instrument.Plug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.syncResults.size() == 3; }, 15000));
+    EXPECT_EQ(script.syncResults.last(), QStringLiteral("Complete"));
+    EXPECT_TRUE(frame->DeviceLink().IsDeviceReady());
 }
 
 TEST_F(MainFrame, UnplugWhileConnectedIsShownWithinASecondAndAHalf)
