@@ -1,6 +1,9 @@
 // Saving a whole file or nothing, on a disk that fills up part way.
 #include "EdCheckedSave.h"
 #include "FileSizeLimit.h"
+#include "NonRegularFiles.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,6 +70,42 @@ TEST(CheckedSave, AFullDiskFailsAndKeepsTheOldFile)
                 << FolderEntries(folder.path()).join(u' ').toStdString();
         }
     }
+}
+
+// A save replaces its file: under a name that is a FIFO, a device or a folder it would put a
+// regular file in its place (or write into the device). Refused, and left as it was; a link to a
+// regular file is written through, as cp does.
+TEST(CheckedSave, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
+{
+    for (const SpecialFile kind :
+         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+        SCOPED_TRACE(SpecialFileName(kind));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("backup.syx"));
+        bool made = false;
+        const QString fifo = MakeSpecialFile(path, kind, made);
+        ASSERT_TRUE(made);
+        const QStringList before = FolderEntries(folder.path());
+        const QFileInfo was(path);
+        QString error;
+        EXPECT_TRUE(ReturnsWithoutWaiting([&] { error = EdSaveFileChecked(path, "bytes"); }, fifo));
+        EXPECT_EQ(error, kind == SpecialFile::Folder ? QStringLiteral("it is a folder")
+                                                     : QStringLiteral("it is not a regular file"));
+        EXPECT_EQ(FolderEntries(folder.path()), before);
+        const QFileInfo now(path);
+        EXPECT_EQ(now.isSymLink(), was.isSymLink());
+        EXPECT_EQ(now.isDir(), was.isDir());
+        EXPECT_FALSE(now.isFile());
+    }
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("real.syx"));
+    const QString link = folder.filePath(QStringLiteral("link.syx"));
+    ASSERT_TRUE(WriteRaw(target, "old"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(EdSaveFileChecked(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(target), QByteArray("new"));
 }
 
 TEST(CheckedSave, AStreamThatIsCancelledLeavesTheOldFile)

@@ -5,10 +5,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "NeedsTool.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -275,6 +284,93 @@ TEST(TovinProgram, BackupOnAFullDiskFailsAndKeepsTheOldFile)
     EXPECT_EQ(old.readAll(), QByteArray("an older backup"));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("memories.syx*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("memories.syx")});
+}
+
+// In the child, before the editor starts: `folder` becomes a file system of its own of 64 KiB
+// with only 4 KiB left, seen by this process alone. Exits 77 where the system allows no mount.
+void MountAlmostFullDisk(const char* folder, const char* filler)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWNS | (uid != 0 ? CLONE_NEWUSER : 0)) != 0)
+        ::_exit(77);
+    const auto put = [](const char* file, const char* text, std::size_t length) {
+        const int fd = ::open(file, O_WRONLY);
+        const bool ok = fd >= 0 && ::write(fd, text, length) == static_cast<ssize_t>(length);
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    if (uid != 0) {
+        char map[64];
+        put("/proc/self/setgroups", "deny", 4);
+        int n = std::snprintf(map, sizeof map, "%u %u 1", static_cast<unsigned>(uid), static_cast<unsigned>(uid));
+        if (!put("/proc/self/uid_map", map, static_cast<std::size_t>(n)))
+            ::_exit(77);
+        n = std::snprintf(map, sizeof map, "%u %u 1", static_cast<unsigned>(gid), static_cast<unsigned>(gid));
+        if (!put("/proc/self/gid_map", map, static_cast<std::size_t>(n)))
+            ::_exit(77);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder, "tmpfs", 0, "size=64k") != 0)
+        ::_exit(77);
+    const int fd = ::open(filler, O_CREAT | O_WRONLY, 0600);
+    static const char block[4096] = {};
+    off_t size = 0;
+    while (fd >= 0 && ::write(fd, block, sizeof block) == static_cast<ssize_t>(sizeof block))
+        size += static_cast<off_t>(sizeof block);
+    if (fd < 0 || errno != ENOSPC || ::ftruncate(fd, size - static_cast<off_t>(sizeof block)) != 0)
+        ::_exit(77);
+    ::close(fd);
+}
+
+// A disk that is really full (not a file size limit): the reason names it as such.
+TEST(TovinProgram, BackupOnADiskThatIsFullSaysSo)
+{
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("small disk"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray fillerName = QFile::encodeName(folder + QStringLiteral("/filler"));
+    QProcess editor;
+    editor.setProcessEnvironment(Environment(home));
+    editor.setChildProcessModifier([&] { MountAlmostFullDisk(folderName.constData(), fillerName.constData()); });
+    editor.start(QStringLiteral(TOVIN_PATH),
+                 {QStringLiteral("--simulate"), QStringLiteral("--backup"), folder + QStringLiteral("/memories.syx")});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    if (editor.exitCode() == 77)
+        TOVIN_SKIP_WITHOUT_TOOL("no mount namespace for a small file system");
+    EXPECT_EQ(editor.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(editor.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("memories.syx: the disk is full"))) << error.toStdString();
+}
+
+// A FIFO named as the backup is no file to replace: refused with a sentence, and still a FIFO.
+TEST(TovinProgram, BackupOntoAFifoIsRefusedAndLeavesIt)
+{
+#ifndef TOVIN_SIMULATOR
+    GTEST_SKIP() << "built without the simulated instrument";
+#endif
+    QTemporaryDir home;
+    const QString fifo = home.filePath(QStringLiteral("memories.syx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess editor;
+    editor.setProcessEnvironment(Environment(home));
+    editor.start(QStringLiteral(TOVIN_PATH), {QStringLiteral("--simulate"), QStringLiteral("--backup"), fifo});
+    ASSERT_TRUE(editor.waitForFinished(60000));
+    EXPECT_EQ(editor.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(editor.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("memories.syx: it is not a regular file"))) << error.toStdString();
+    struct stat status
+    {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(
+        QDir(home.path()).entryList({QStringLiteral("memories.syx*")}, QDir::AllEntries | QDir::System | QDir::Hidden),
+        QStringList{QStringLiteral("memories.syx")});
 }
 
 // Backup and restore without a window, on the simulated instrument: one line each, exit code 0.

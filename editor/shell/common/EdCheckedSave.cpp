@@ -1,9 +1,20 @@
 #include "EdCheckedSave.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
 #include <unistd.h>
+
+namespace {
+const QString kDiskFull = QStringLiteral("the disk is full");
+
+bool IsDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+} // namespace
 
 CEdCheckedSave::CEdCheckedSave(const QString& path) : m_file(path) {}
 
@@ -17,6 +28,13 @@ bool CEdCheckedSave::Fail(const QString& reason)
 
 bool CEdCheckedSave::Open()
 {
+    // The file is replaced by a new one: a FIFO, a device or a folder under that name would be
+    // replaced by a regular file (or written into). A link to a regular file is written through.
+    const QFileInfo target(m_file.fileName());
+    if (target.isDir())
+        return Fail(QStringLiteral("it is a folder"));
+    if (target.exists() && !target.isFile())
+        return Fail(QStringLiteral("it is not a regular file"));
     if (!m_file.open(QIODevice::WriteOnly))
         return Fail(m_file.errorString());
     m_written = 0;
@@ -30,7 +48,7 @@ bool CEdCheckedSave::Write(const char* data, qint64 size)
     if (size <= 0)
         return true;
     if (m_file.write(data, size) != size)
-        return Fail(m_file.errorString());
+        return Fail(WriteError());
     m_written += size;
     return true;
 }
@@ -40,15 +58,23 @@ bool CEdCheckedSave::Commit()
     if (!m_error.isEmpty() || !m_file.isOpen())
         return Fail(QString());
     if (!m_file.flush())
-        return Fail(m_file.errorString());
+        return Fail(WriteError());
     // Delayed allocation reports a full disk only here on some file systems.
     if (::fsync(m_file.handle()) != 0)
-        return Fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return Fail(IsDiskFull(errno) ? kDiskFull : QString::fromLocal8Bit(std::strerror(errno)));
     if (m_file.size() != m_written)
         return Fail(QStringLiteral("only %1 of %2 bytes were written").arg(m_file.size()).arg(m_written));
     if (!m_file.commit())
         return Fail(m_file.errorString());
     return true;
+}
+
+QString CEdCheckedSave::WriteError() const
+{
+    // Qt marks a write that found no room as a resource error; its text may be lost by then.
+    if (m_file.error() == QFileDevice::ResourceError || IsDiskFull(errno))
+        return kDiskFull;
+    return m_file.errorString();
 }
 
 void CEdCheckedSave::Cancel()

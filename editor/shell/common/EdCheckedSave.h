@@ -25,6 +25,8 @@ public:
 
 private:
     bool Fail(const QString& reason);
+    // Why a write or flush failed: a full disk named as such.
+    QString WriteError() const;
 
     QSaveFile m_file;
     qint64 m_written = 0;
