@@ -1,10 +1,10 @@
 #include "EdLoanReturnFile.h"
+#include "EdFileKind.h"
 
 #include "EdAppFolders.h"
 #include "EdCheckedSave.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 constexpr char kMagic[4] = {'Q', 'J', 'X', 'L'};
@@ -135,10 +135,9 @@ QString EdSaveLoanReturnFile(const CEdLoanReturn& loanReturn)
     const QString path = EdLoanReturnFilePath();
     if (path.isEmpty())
         return QStringLiteral("the editor's folder in the documents folder cannot be made");
-    const QFileInfo info(path);
-    if (info.isSymLink())
+    if (EdIsLink(path))
         return QStringLiteral("%1 is a symbolic link; the editor does not write through it").arg(path);
-    if (info.exists() && !info.isFile())
+    if (EdGetFileKind(path) != EdFileKind::Missing && !EdIsRegularFile(path))
         return QStringLiteral("%1 is not a regular file").arg(path);
     const auto bytes = EdWriteLoanReturn(loanReturn);
     if (!bytes)
@@ -151,7 +150,7 @@ std::optional<CEdLoanReturn> EdLoadLoanReturnFile()
 {
     const QString path = EdLoanReturnFilePath();
     // Only a regular file (or a link to one): opening a FIFO would hang the start.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !EdIsRegularFile(path))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -165,7 +164,6 @@ std::optional<CEdLoanReturn> EdLoadLoanReturnFile()
 void EdRemoveLoanReturnFile()
 {
     const QString path = EdLoanReturnFilePath();
-    const QFileInfo info(path);
-    if (!path.isEmpty() && (info.isSymLink() || info.isFile()))
+    if (!path.isEmpty() && (EdIsLink(path) || EdIsRegularFile(path)))
         QFile::remove(path);
 }

@@ -1,4 +1,5 @@
 #include "EdProfile.h"
+#include "EdFileKind.h"
 
 #include "EdCheckedSave.h"
 
@@ -23,8 +24,7 @@ constexpr int kCoordinateLimit = 1 << 24;
 QVariant ReadValue(const QString& key)
 {
     const QString path = CEdProfile::FilePath();
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    if (!EdIsRegularFile(path))
         return {};
     QSettings profile(path, QSettings::IniFormat);
     return profile.value(kGroup + QLatin1Char('/') + key);
@@ -36,9 +36,9 @@ QString WriteValue(const QString& key, const QVariant& value)
 {
     const QString path = CEdProfile::FilePath();
     const QFileInfo info(path);
-    if (info.isSymLink())
+    if (EdIsLink(path))
         return QStringLiteral("%1 is a symbolic link; the editor does not write through it").arg(path);
-    if (info.exists() && !info.isFile())
+    if (EdGetFileKind(path) != EdFileKind::Missing && !EdIsRegularFile(path))
         return QStringLiteral("%1 is not a regular file").arg(path);
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());

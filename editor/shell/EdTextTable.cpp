@@ -1,7 +1,7 @@
 #include "EdTextTable.h"
+#include "EdFileKind.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -67,7 +67,7 @@ QString CEdTextTable::Unquote(const QString& line)
 bool CEdTextTable::Load(const QString& path)
 {
     // Opening a FIFO or a device would wait for a writer that never comes, at start-up.
-    if (!QFileInfo(path).isFile())
+    if (!EdIsRegularFile(path))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,4 +1,5 @@
 #include "EdCurveExchange.h"
+#include "EdFileKind.h"
 
 #include "EdArchive.h"
 #include "EdCheckedSave.h"
@@ -53,7 +54,7 @@ std::unique_ptr<CEdTouchCurveData> EdImportCurveFile(const QString& path)
     if (suffix != QLatin1String("tcv") && suffix != QLatin1String("csv"))
         Fail(kNotACurveFile, path);
     // Opening a FIFO or a device would wait for a writer that never comes.
-    if (!info.isFile())
+    if (!EdIsRegularFile(path))
         Fail(kNotRegularFile, path);
     const QStringList limit{QString::number(kEdMaxCurveImportBytes)};
     if (info.size() > kEdMaxCurveImportBytes)

@@ -1,10 +1,10 @@
 #include "TessarineBlockPool.h"
 
+#include "platform/TessarinePlatform.h"
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
-
-#include <pthread.h>
 
 namespace tessarine {
 
@@ -155,7 +155,7 @@ void BlockPool::ExpireIdleTime()
 
 void BlockPool::RunIdleThread(std::uint64_t generation)
 {
-    ::pthread_setname_np(::pthread_self(), "tsr-storage");
+    platform::nameThisThread("tsr-storage");
     std::unique_lock lock(m_mutex);
     // The thread ends only when nothing is kept, so that no kept block is left without a thread
     // to free it; asked to end, it frees what it has first.

@@ -7,9 +7,6 @@
 #include <chrono>
 #include <system_error>
 
-#include <pthread.h>
-#include <unistd.h>
-
 CTessarineTimer::~CTessarineTimer()
 {
     Kill();
@@ -47,7 +44,7 @@ void CTessarineTimer::Start(std::uint16_t requestedPeriod)
         throw CTessarineException(TESSARINEERR_TIMER_SET_EVENT);
     }
     m_running = 1;
-    pid_t thread = 0;
+    tessarine::platform::ThreadId thread = 0;
     {
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return m_threadId != 0; });
@@ -55,7 +52,7 @@ void CTessarineTimer::Start(std::uint16_t requestedPeriod)
     }
     // What the system allows of the level is all the timer can have; playing does not depend on it.
     if (const std::int32_t level = tessarine::requestedTimerPriority(); level != 0)
-        tessarine::applyTimerPriority(thread, level);
+        tessarine::platform::applyThreadPriority(thread, level);
 }
 
 std::int32_t CTessarineTimer::ApplyPriority(std::int32_t level)
@@ -65,7 +62,7 @@ std::int32_t CTessarineTimer::ApplyPriority(std::int32_t level)
     std::lock_guard lock(m_mutex);
     if (!IsRunning() || m_threadId == 0)
         return TESSARINE_PRIORITY_ON_START;
-    return tessarine::applyTimerPriority(m_threadId, level);
+    return tessarine::platform::applyThreadPriority(m_threadId, level);
 }
 
 void CTessarineTimer::Kill()
@@ -103,14 +100,17 @@ bool CTessarineTimer::WaitForTick(Clock::time_point next)
 
 void CTessarineTimer::Run()
 {
-    // Named so that the thread can be found (top -H, /proc/<pid>/task/*/comm).
-    ::pthread_setname_np(::pthread_self(), "tsr-timer");
+    // Named so that the thread can be found (top -H, a debugger's thread list).
+    tessarine::platform::nameThisThread("tsr-timer");
     {
         std::lock_guard lock(m_mutex);
-        m_threadId = ::gettid();
+        m_threadId = tessarine::platform::thisThreadId();
     }
     m_wake.notify_all();
     const auto period = std::chrono::milliseconds(m_period.load());
+    // The system's timers as fine as the period for as long as this thread ticks by them.
+    const auto resolution = static_cast<unsigned>(m_period.load());
+    tessarine::platform::beginTimerResolution(resolution);
     auto next = Clock::now() + period;
     while (WaitForTick(next)) {
         const std::int32_t count = m_clientCount.load();
@@ -130,4 +130,5 @@ void CTessarineTimer::Run()
         if (next < now)
             next = now;
     }
+    tessarine::platform::endTimerResolution(resolution);
 }

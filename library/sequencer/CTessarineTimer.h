@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TessarineTimerSource.h"
+#include "platform/TessarinePlatform.h"
 
 #include <array>
 #include <atomic>
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
-
-#include <sys/types.h>
 
 // The library's periodic timer: a thread that calls up to five clients every period with the
 // milliseconds since it started. While nothing plays the clients return at once, so an idle
@@ -58,7 +57,7 @@ private:
     tessarine::TimerSource m_source{};
 
     std::thread m_thread;
-    pid_t m_threadId = 0; // the kernel's id of the running thread, under m_mutex
+    tessarine::platform::ThreadId m_threadId = 0; // the system's id of the running thread, under m_mutex
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;

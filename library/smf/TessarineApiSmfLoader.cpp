@@ -5,13 +5,10 @@
 #include "core/TessarineApiGuard.h"
 #include "core/TessarineText.h"
 
-#include <cerrno>
+#include "platform/TessarinePlatform.h"
+
 #include <memory>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tessarine;
 
@@ -34,34 +31,27 @@ const wchar_t* const kFilter = L"Midi Files (*.mid)|*.mid|All Files (*.*)|*.*||"
 // never end, and a huge file would take many times its size once loaded.
 bool readFile(const std::wstring& path, SmfBytes& bytes)
 {
-    // Non-blocking, so that opening a FIFO returns at once; fstat then tells what was opened.
-    const int fd = ::open(wideToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const std::unique_ptr<platform::RegularFile> file = platform::openRegularFile(path);
+    if (!file || file->Size() > TESSARINE_SMF_MAX_BYTES)
         return false;
-    struct stat info
-    {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-              static_cast<std::uint64_t>(info.st_size) <= TESSARINE_SMF_MAX_BYTES;
-    if (ok) {
-        // One byte more than the limit tells a file that grew meanwhile.
-        const std::size_t wanted = static_cast<std::size_t>(info.st_size) + 1;
-        bytes = SmfBytes(wanted);
-        std::size_t filled = 0;
-        while (ok && filled < wanted) {
-            const ::ssize_t n = ::read(fd, bytes.data() + filled, wanted - filled);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            filled += static_cast<std::size_t>(n);
-            if (filled > TESSARINE_SMF_MAX_BYTES)
-                ok = false;
+    // One byte more than the size tells a file that grew meanwhile.
+    const std::size_t wanted = static_cast<std::size_t>(file->Size()) + 1;
+    bytes = SmfBytes(wanted);
+    std::size_t filled = 0;
+    bool ok = true;
+    while (filled < wanted) {
+        const std::ptrdiff_t n = file->Read(reinterpret_cast<std::byte*>(bytes.data()) + filled, wanted - filled);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
         }
-        bytes.resize(filled);
+        filled += static_cast<std::size_t>(n);
+        if (filled > TESSARINE_SMF_MAX_BYTES) {
+            ok = false;
+            break;
+        }
     }
-    ::close(fd);
+    bytes.resize(filled);
     return ok;
 }
 

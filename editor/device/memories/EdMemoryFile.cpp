@@ -1,4 +1,5 @@
 #include "EdMemoryFile.h"
+#include "EdFileKind.h"
 
 #include "EdCheckedSave.h"
 #include "EdMemoryInterpreter.h"
@@ -144,11 +145,12 @@ CEdMemoryFile EdLoadMemoryFile(const QString& path)
 {
     CEdMemoryFile refused;
     const QFileInfo info(path);
-    if (!info.exists()) {
+    const EdFileKind kind = EdGetFileKind(path);
+    if (kind == EdFileKind::Missing) {
         refused.error = QStringLiteral("%1 does not exist").arg(path);
         return refused;
     }
-    if (!info.isFile()) {
+    if (kind != EdFileKind::Regular) {
         refused.error = QStringLiteral("%1 is not a file").arg(path);
         return refused;
     }

@@ -4,11 +4,12 @@
 #include "RtMidiInputPort.h"
 #include "RtMidiOutputPort.h"
 
+#include "platform/TessarinePlatform.h"
+
 #include <RtMidi.h>
 
-#if defined(__linux__)
-#include <unistd.h>
-#endif
+#include <algorithm>
+#include <vector>
 
 namespace tessarine {
 
@@ -125,17 +126,19 @@ private:
 
 RtMidi::Api automaticApi()
 {
-#if defined(__linux__)
-    if (::access("/dev/snd/seq", R_OK | W_OK) == 0) {
+    // The ALSA sequencer where the system has one; else JACK where RtMidi has it; else the
+    // platform's own MIDI system (WinMM, CoreMIDI), the only one RtMidi was built with there.
+    if (platform::hasAlsaSequencer()) {
         try {
             RtMidiOut probe(RtMidi::LINUX_ALSA, "Tessarine");
             return RtMidi::LINUX_ALSA;
         } catch (...) {}
     }
-    return RtMidi::UNIX_JACK;
-#else
+    std::vector<RtMidi::Api> compiled;
+    RtMidi::getCompiledApi(compiled);
+    if (std::find(compiled.begin(), compiled.end(), RtMidi::UNIX_JACK) != compiled.end())
+        return RtMidi::UNIX_JACK;
     return RtMidi::UNSPECIFIED;
-#endif
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "EdAppFolders.h"
 
-#include <QCoreApplication>
+#include "EdFileKind.h"
+#include "EdPlatformFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
 #include <optional>
 
@@ -68,39 +69,11 @@ QString DemoFolderPath()
     return EdJoinPath(EdJoinPath(documents, kEditorFolder), QStringLiteral("Demo"));
 }
 
-// Whether a move of `folder` to the trash lands in a trash that is already there. Where there is
-// none, Qt's freedesktop trash falls back to the current folder and writes files/ and info/ there.
-bool TrashIsThere(const QString& folder)
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty() || !QFileInfo(EdJoinPath(data, QStringLiteral("Trash"))).isDir())
-        return false;
-    // On another volume than home the move would go to that volume's own trash.
-    return QStorageInfo(folder) == QStorageInfo(QDir::home());
-#else
-    Q_UNUSED(folder);
-    return true;
-#endif
-}
-
-QString ProgramFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
-}
-
 } // namespace
 
 QString EdGetProgramDataFolder()
 {
-    QDir programParent(ProgramFolder());
-    programParent.cdUp();
-    // Installed: <prefix>/bin/Tovin with its data in <prefix>/share/qjx-editor. In the build
-    // tree: build/bin/Tovin with its data in build/.
-    const QString installed = EdJoinPath(programParent.absolutePath(), QStringLiteral("share/qjx-editor"));
-    return QFileInfo(installed).isDir() ? installed : programParent.absolutePath();
+    return EdPlatformDataFolder();
 }
 
 QString EdGetFactoryCurveFolder()
@@ -139,13 +112,13 @@ bool EdRemoveDemoFolder()
 {
     const QString folder = DemoFolderPath();
     // A link in its place is not the program's folder: only the link goes, never what it points to.
-    if (!folder.isEmpty() && QFileInfo(folder).isSymLink())
+    if (!folder.isEmpty() && EdIsLink(folder))
         return QFile::remove(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
     // To the trash where there is one, so a demo curve the user still wanted can be brought back;
     // else it goes for good: it is the program's own scratch copy.
-    if (TrashIsThere(folder) && QFile::moveToTrash(folder))
+    if (EdPlatformTrashIsThere(folder) && QFile::moveToTrash(folder))
         return true;
     return QDir(folder).removeRecursively();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "EdDurableFile.h"
+
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 // Writes a file through a temporary file beside it and puts it in place only once every byte is
-// on the disk: written, flushed, synced and of the size that was written. A full disk or a
-// failing write leaves the old file as it was and no temporary file behind. QSaveFile alone
-// does not report a failed final flush.
+// on the disk: written, flushed, synced and of the size that was written (CEdDurableFile). A
+// full disk or a failing write leaves the old file as it was and no temporary file behind; a
+// target that is no regular file (a FIFO, a device, a folder, a link to one, and Windows' own
+// special names) is refused and left as it was.
 class CEdCheckedSave
 {
 public:
@@ -25,11 +27,9 @@ public:
 
 private:
     bool Fail(const QString& reason);
-    // Why a write or flush failed: a full disk named as such.
-    QString WriteError() const;
 
-    QSaveFile m_file;
-    qint64 m_written = 0;
+    QString m_path;
+    CEdDurableFile m_file;
     QString m_error;
 };
 
