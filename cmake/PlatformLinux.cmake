@@ -12,7 +12,18 @@ endif()
 
 set(TOVIN_TEST_LABELS_LEFT_OUT "")
 
+# A shared library exports what its list names and nothing else.
+function(tovin_library_exports target list)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${list})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+endfunction()
+
 function(tovin_desktop_program target)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+
+# Once every target exists: installing and the Debian packages.
+macro(tovin_platform_finish)
+  include(${PROJECT_SOURCE_DIR}/cmake/TovinInstall.cmake)
+endmacro()

@@ -6,6 +6,10 @@ add_library(tovin::rtmidi INTERFACE IMPORTED GLOBAL)
 target_link_libraries(tovin::rtmidi INTERFACE RtMidi::rtmidi winmm)
 set(TOVIN_HAVE_JACK FALSE)
 
+# A DLL exports what is marked TESSARINE_API (dllexport) and nothing else.
+function(tovin_library_exports target list)
+endfunction()
+
 # Tests that cannot run on Windows, and why; CTest leaves them out there (tests/CMakeLists.txt).
 #   jack     a JACK server of the test's own and qjx1-sim on real ports: WinMM has no virtual ports
 #   process  a second program started with a POSIX environment (locks, signals, file size limits)
@@ -23,10 +27,28 @@ add_link_options(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
 # Windows' own names (min, max, GetMessage ...) stay out of the way of the code's.
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE _WIN32_WINNT=0x0A00)
 
-function(tovin_desktop_program target)
-  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/windows/Tovin.rc)
-endfunction()
-
+# The program as Windows shows it: no console window, its icon (drawn by the native build's
+# tovin_icon_render, as the desktop icon is), the version from the project, and a manifest
+# (per-monitor DPI awareness, Windows 10 and 11, no elevation).
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/Tovin.rc.in ${PROJECT_BINARY_DIR}/windows/Tovin.rc @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/Tovin.manifest ${PROJECT_BINARY_DIR}/windows/Tovin.manifest COPYONLY)
+function(tovin_desktop_program target)
+  set(icon ${PROJECT_BINARY_DIR}/windows/Tovin.ico)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:${tovin_tool_tovin_icon_render}> ${icon}
+    DEPENDS ${tovin_tool_tovin_icon_render}
+    COMMENT "The program's icon"
+    VERBATIM)
+  set_source_files_properties(${icon} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${PROJECT_BINARY_DIR}/windows/Tovin.rc PROPERTIES OBJECT_DEPENDS
+    "${icon};${PROJECT_BINARY_DIR}/windows/Tovin.manifest")
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/windows/Tovin.rc ${icon})
+endfunction()
+
+# Once every target exists: the DLLs every program needs beside it in the build (so the tests
+# and the program run from bin/), installing, the installer and the SDK.
+macro(tovin_platform_finish)
+  include(${PROJECT_SOURCE_DIR}/cmake/WindowsRuntime.cmake)
+  include(${PROJECT_SOURCE_DIR}/cmake/TovinInstallWindows.cmake)
+endmacro()

@@ -10,9 +10,11 @@ set_property(TARGET Tessarine PROPERTY INTERFACE_INCLUDE_DIRECTORIES
 # The headers need C++20 (std::span); programs that link Tessarine::Tessarine get it.
 target_compile_features(Tessarine PUBLIC cxx_std_20)
 
+# On Windows the DLL is a runtime file and its import library a development file.
 install(TARGETS Tessarine EXPORT TessarineTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tessarine
-  NAMELINK_COMPONENT tessarine-dev)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tessarine NAMELINK_COMPONENT tessarine-dev
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tessarine
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tessarine-dev)
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION ${tessarine_include_dir}
   COMPONENT tessarine-dev FILES_MATCHING PATTERN "*.h")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/TessarineExport.h DESTINATION ${tessarine_include_dir}

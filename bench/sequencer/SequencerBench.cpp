@@ -143,7 +143,7 @@ struct Library
         tsrSetPortLayer(TESSARINE_PORTS_VIRTUAL);
         tsrCreate();
         tsrPreInitialize();
-        ok = tsrInitialize(nullptr, 0, 0) == 0;
+        ok = tsrInitializeTarget(nullptr, 0, 0) == 0;
         // On the running timer, so the outcome says what its thread got.
         const std::int32_t outcome = level == 0 ? TESSARINE_PRIORITY_UNCHANGED : tsrSetTimerThreadPriority(level);
         std::printf("priority_outcome=%d\n", outcome);

@@ -6,9 +6,13 @@
 #include <QCoreApplication>
 
 CEdDeviceLink::CEdDeviceLink(CEdDocument& document, IEdLinkDialogs& dialogs, QObject* parent)
-    : QObject(parent), m_document(document), m_dialogs(dialogs), m_session(*this), m_decoder(*this, &document)
+    : QObject(parent),
+      m_document(document),
+      m_dialogs(dialogs),
+      m_inputTarget(tagTESSARINETARGET{&CEdDeviceLink::PostMidiIn, this}),
+      m_session(*this),
+      m_decoder(*this, &document)
 {
-    m_inputTarget = {&CEdDeviceLink::PostMidiIn, this};
     m_aliveTimer.setInterval(kWatchMs);
     connect(&m_aliveTimer, &QTimer::timeout, this, &CEdDeviceLink::Watch);
     m_aliveCheck = [] { return tsrMidiIsDeviceAlive() != 0; };

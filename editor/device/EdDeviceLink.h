@@ -4,6 +4,7 @@
 #include "EdDeviceSession.h"
 #include "EdDialogHosts.h"
 #include "EdInstrumentInfo.h"
+#include "EdMidiInputTarget.h"
 #include "EdProtocolEvents.h"
 #include "EdSysExDecoder.h"
 
@@ -76,7 +77,7 @@ public:
     // From the event loop, once: what asked for it finishes first.
     void QueueConnectDialog() override;
     void StartSynchronisation() override;
-    const tagTESSARINETARGET* GetInputTarget() const override { return &m_inputTarget; }
+    const CEdMidiInputTarget& GetInputTarget() const override { return m_inputTarget; }
 
     bool SendSysEx(const std::uint8_t* data, int length, bool reconnectOnError) override;
     // While the instrument is still sending a dump of its own, the request waits for its end:
@@ -171,7 +172,7 @@ private:
 
     CEdDocument& m_document;
     IEdLinkDialogs& m_dialogs;
-    tagTESSARINETARGET m_inputTarget{};
+    CEdMidiInputTarget m_inputTarget;
     CEdDeviceSession m_session;
     CEdSysExDecoder m_decoder;
     QTimer m_aliveTimer;

@@ -1,6 +1,7 @@
 #include "EdDeviceSession.h"
 
 #include "EdDeviceMessages.h"
+#include "EdMidiInputTarget.h"
 
 #include <Tessarine.h>
 
@@ -83,8 +84,8 @@ bool CEdDeviceSession::OpenDevicePorts()
 
 bool CEdDeviceSession::InitializeWithRetries(int inCount, int in1, int in2, int outCount, int out1, int out2)
 {
-    const tagTESSARINETARGET* target = m_host.GetInputTarget();
-    const auto open = [target](int in, int out) { return tsrInitialize(target, in, out); };
+    const CEdMidiInputTarget& target = m_host.GetInputTarget();
+    const auto open = [&target](int in, int out) { return target.Initialize(in, out); };
     // One port of the first pair is busy: the same direction's second port with the other
     // first port, and if the other direction is then busy too, the whole second pair.
     const auto retry = [](std::int32_t busy, std::int32_t other, bool haveSecond, bool haveBoth, auto second,

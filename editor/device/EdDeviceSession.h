@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct tagTESSARINETARGET;
+class CEdMidiInputTarget;
 
 // What the session asks of the main frame: the dialogs it shows and where MIDI input goes.
 class IEdDeviceSessionHost
@@ -18,7 +18,7 @@ public:
     // Once the operation that found the instrument gone has finished.
     virtual void QueueConnectDialog() = 0;
     virtual void StartSynchronisation() = 0;
-    virtual const tagTESSARINETARGET* GetInputTarget() const = 0;
+    virtual const CEdMidiInputTarget& GetInputTarget() const = 0;
 };
 
 // The connection to the instrument: finding and opening its port pair through the MIDI library,

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const std::int32_t opened = tsrInitialize(nullptr, 0, 0);
+    const std::int32_t opened = tsrInitializeTarget(nullptr, 0, 0);
     if (opened != TESSARINEERR_NO_ERROR) {
         std::printf("cannot open the ports: %s\n", Narrow(tsrGetErrorName(opened)).c_str());
         tsrDestroy();

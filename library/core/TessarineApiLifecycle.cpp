@@ -72,7 +72,8 @@ void tsrPreInitialize()
     });
 }
 
-std::int32_t tsrInitialize(const tagTESSARINETARGET* pTarget, std::int32_t inputDeviceId, std::int32_t outputDeviceId)
+std::int32_t tsrInitializeTarget(const tagTESSARINETARGET* pTarget, std::int32_t inputDeviceId,
+                                 std::int32_t outputDeviceId)
 {
     return guardedCode(TESSARINEERR_MIDI_OUT_OPEN, [&]() -> std::int32_t {
         tagTESSARINECONTEXT* c = context();

@@ -1,5 +1,8 @@
 #include "TessarineErrors.h"
 
+#include <iterator>
+#include <string>
+
 namespace tessarine {
 
 namespace {
@@ -41,10 +44,10 @@ const wchar_t* errorName(std::int32_t code)
 
 } // namespace tessarine
 
-CTessarineException::CTessarineException(std::int32_t code)
-    : m_code(code),
-      m_message(std::make_shared<const std::wstring>(std::wstring(L"CTessarineException: ") +
-                                                     tessarine::errorName(code) + L"\n"))
-{}
+CTessarineException::CTessarineException(std::int32_t code) : m_code(code), m_text{}
+{
+    const std::wstring text = std::wstring(L"CTessarineException: ") + tessarine::errorName(code) + L"\n";
+    text.copy(m_text, std::size(m_text) - 1);
+}
 
 CTessarineException::~CTessarineException() = default;

@@ -99,7 +99,9 @@ struct tagTESSARINECONTEXT
     std::int32_t eventManagerSet;
 };
 
-// Carries an error code inside the library; every export catches it and returns the code.
+// Carries an error code inside the library; every export catches it and returns the code. An
+// event's Play throws it to its caller. Holds its text itself: nothing of the C++ library's
+// crosses the library's boundary with it.
 class TESSARINE_API CTessarineException
 {
 public:
@@ -110,11 +112,11 @@ public:
 
     std::int32_t GetCode() const { return m_code; }
     // "CTessarineException: <name>\n"
-    const std::wstring& GetMessage() const { return *m_message; }
+    const wchar_t* GetText() const { return m_text; }
 
 private:
     std::int32_t m_code;
-    std::shared_ptr<const std::wstring> m_message; // shared by copies
+    wchar_t m_text[TESSARINEERR_NAME_SLOT + 24];
 };
 
 // Port layers. TESSARINE_PORTS_SYSTEM takes the ALSA sequencer where it exists, else JACK, and
@@ -160,9 +162,20 @@ extern "C" {
 TESSARINE_API tagTESSARINECONTEXT* tsrCreate();
 TESSARINE_API void tsrDestroy();
 TESSARINE_API void tsrPreInitialize();
-// pTarget may be null (nothing is posted); the record is copied.
+// Opens the ports and starts the timer; MIDI input goes to the target. On Windows the target is
+// a window (HWND), which receives WM_MIDIIN_SHORT and WM_MIDIIN_SYSEX in its message loop through
+// PostMessageW; elsewhere it is a target record, the caller's own post function. A null target
+// posts nothing.
+#if defined(_WIN32)
+TESSARINE_API std::int32_t tsrInitialize(struct HWND__* hWnd, std::int32_t inputDeviceId, std::int32_t outputDeviceId);
+#else
 TESSARINE_API std::int32_t tsrInitialize(const tagTESSARINETARGET* pTarget, std::int32_t inputDeviceId,
                                          std::int32_t outputDeviceId);
+#endif
+// The same on every platform with a target record (the record is copied): for a program without
+// a window, and the in-process tests.
+TESSARINE_API std::int32_t tsrInitializeTarget(const tagTESSARINETARGET* pTarget, std::int32_t inputDeviceId,
+                                               std::int32_t outputDeviceId);
 TESSARINE_API std::int32_t tsrFinalize();
 // The timer thread's priority level, from TESSARINE_PRIORITY_LOWEST to TESSARINE_PRIORITY_HIGHEST;
 // 0 is normal scheduling. A level above 0 asks for real-time round-robin scheduling with that

@@ -1,6 +1,8 @@
 #pragma once
 
+// MIM_DATA and MIM_LONGDATA: the multimedia API's own on Windows, the same values elsewhere.
 #include "Tessarine.h"
+#include "TessarineMultimedia.h"
 #include "ports/PortLayer.h"
 
 #include <array>
@@ -25,9 +27,6 @@
 class CTessarineMidiIn : private tessarine::InputSink
 {
 public:
-    static constexpr std::uint32_t MIM_DATA = 0x3C3;
-    static constexpr std::uint32_t MIM_LONGDATA = 0x3C4;
-
     CTessarineMidiIn() = default;
     CTessarineMidiIn(const CTessarineMidiIn&) = delete;
     CTessarineMidiIn& operator=(const CTessarineMidiIn&) = delete;

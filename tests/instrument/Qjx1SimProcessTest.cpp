@@ -111,7 +111,7 @@ TEST_F(Qjx1SimProcess, FullDumpThroughRealPorts)
     std::int32_t in = -1, out = -1;
     ASSERT_TRUE(FindInstrument(in, out));
     const tagTESSARINETARGET target = m_target.Record();
-    ASSERT_EQ(tsrInitialize(&target, in, out), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, in, out), 0);
     tsrMidiInEnablePostMessage(1);
     ASSERT_TRUE(WaitForLink());
 

@@ -33,7 +33,7 @@ protected:
             tsrMidiInFindDevs(L"ZELVO USB MIDI", &in, &second) == 0)
             return -1;
         target = m_target.Record();
-        const std::int32_t r = tsrInitialize(&target, in, out);
+        const std::int32_t r = tsrInitializeTarget(&target, in, out);
         tsrMidiInEnablePostMessage(1);
         return r;
     }

@@ -142,8 +142,8 @@ TEST(TessarineErrors, names_and_exception_text_come_from_the_table)
     const CTessarineException e(TESSARINEERR_MIDI_IN_OPEN);
     const CTessarineException copy = e;
     EXPECT_EQ(copy.GetCode(), 17);
-    EXPECT_EQ(copy.GetMessage(), L"CTessarineException: TESSARINEERR_MIDI_IN_OPEN\n");
-    EXPECT_EQ(&copy.GetMessage(), &e.GetMessage());
+    EXPECT_STREQ(copy.GetText(), L"CTessarineException: TESSARINEERR_MIDI_IN_OPEN\n");
+    EXPECT_STREQ(e.GetText(), copy.GetText());
 }
 
 } // namespace

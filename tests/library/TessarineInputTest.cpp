@@ -23,7 +23,7 @@ protected:
     {
         TessarineFixture::SetUp();
         const tagTESSARINETARGET target = m_target.Record();
-        ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
+        ASSERT_EQ(tsrInitializeTarget(&target, 0, 0), 0);
         tsrMidiInEnablePostMessage(1);
     }
 
@@ -225,7 +225,7 @@ TEST_P(TessarineSysExLoss, is_counted_as_lost_and_kept_across_finalize_until_cre
     tsrPreInitialize();
     const tagTESSARINETARGET target = m_target.Record();
     m_target.SetAccepting(true);
-    ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, 0, 0), 0);
     EXPECT_EQ(tsrMidiInGetSysExLoss(&lost, nullptr), TESSARINEERR_NO_ERROR);
     EXPECT_EQ(lost, path.lost + path.stillQueued);
 

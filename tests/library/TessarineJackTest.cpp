@@ -132,7 +132,7 @@ TEST_F(TessarineJack, notes_and_sysex_cross_real_ports_both_ways)
     ASSERT_GE(outId, 0);
     ASSERT_GE(inId, 0);
     const tagTESSARINETARGET target = m_target.Record();
-    ASSERT_EQ(tsrInitialize(&target, inId, outId), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, inId, outId), 0);
     tsrMidiInEnablePostMessage(1);
     WaitForLink(peer);
 
@@ -165,10 +165,10 @@ TEST_F(TessarineJack, second_initialize_keeps_one_client_per_port)
     const std::int32_t outId = tsrMidiOutFindDev(L"tsrpeer-in:qjx-in");
     const std::int32_t inId = tsrMidiInFindDev(L"tsrpeer-out:qjx-out");
     const tagTESSARINETARGET target = m_target.Record();
-    ASSERT_EQ(tsrInitialize(&target, inId, outId), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, inId, outId), 0);
     const std::uint32_t outputs = tsrMidiOutGetNumDevs();
     const std::uint32_t inputs = tsrMidiInGetNumDevs();
-    ASSERT_EQ(tsrInitialize(&target, inId, outId), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, inId, outId), 0);
     EXPECT_EQ(tsrMidiOutGetNumDevs(), outputs);
     EXPECT_EQ(tsrMidiInGetNumDevs(), inputs);
 
@@ -191,8 +191,8 @@ TEST_F(TessarineJack, a_peer_that_goes_is_noticed_and_one_that_comes_back_is_ope
     const tagTESSARINETARGET target = m_target.Record();
     const auto connect = [&] {
         tsrPreInitialize();
-        return tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"),
-                             tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"));
+        return tsrInitializeTarget(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"),
+                                   tsrMidiOutFindDev(L"tsrpeer-in:qjx-in"));
     };
     ASSERT_EQ(connect(), 0);
     tsrMidiInEnablePostMessage(1);
@@ -222,8 +222,9 @@ TEST_F(TessarineJack, a_peer_replaced_under_the_same_names_at_once_is_not_taken_
 {
     auto peer = std::make_unique<JackPeer>();
     const tagTESSARINETARGET target = m_target.Record();
-    ASSERT_EQ(tsrInitialize(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"), tsrMidiOutFindDev(L"tsrpeer-in:qjx-in")),
-              0);
+    ASSERT_EQ(
+        tsrInitializeTarget(&target, tsrMidiInFindDev(L"tsrpeer-out:qjx-out"), tsrMidiOutFindDev(L"tsrpeer-in:qjx-in")),
+        0);
     tsrMidiInEnablePostMessage(1);
     WaitForLink(*peer);
     ASSERT_EQ(tsrMidiIsDeviceAlive(), 1);

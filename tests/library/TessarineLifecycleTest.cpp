@@ -21,7 +21,7 @@ TEST_F(TessarineLifecycle, initialize_opens_both_ports_and_finalize_closes_them)
     EXPECT_EQ(context->pOutputDeviceMgr, nullptr);
     EXPECT_EQ(context->inputDeviceId, -1);
 
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
     EXPECT_NE(context->pOutputDeviceMgr, nullptr);
     EXPECT_NE(context->pMidiIn, nullptr);
     EXPECT_EQ(context->inputDeviceId, 0);
@@ -37,14 +37,14 @@ TEST_F(TessarineLifecycle, initialize_opens_both_ports_and_finalize_closes_them)
 
     // Ready to start again.
     tsrPreInitialize();
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
     EXPECT_EQ(m_out.GetOpenCount(), 1);
 }
 
 TEST_F(TessarineLifecycle, output_that_does_not_open_gives_11_with_the_input_left_closed)
 {
     m_out.RefuseOpen();
-    EXPECT_EQ(tsrInitialize(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
+    EXPECT_EQ(tsrInitializeTarget(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
     EXPECT_EQ(m_in.GetTotalOpenCount(), 0);
     EXPECT_EQ(tsrFinalize(), 0);
@@ -53,7 +53,7 @@ TEST_F(TessarineLifecycle, output_that_does_not_open_gives_11_with_the_input_lef
 TEST_F(TessarineLifecycle, input_that_does_not_open_gives_17_with_the_output_open)
 {
     m_in.RefuseOpen();
-    EXPECT_EQ(tsrInitialize(&m_record, 0, 0), TESSARINEERR_MIDI_IN_OPEN);
+    EXPECT_EQ(tsrInitializeTarget(&m_record, 0, 0), TESSARINEERR_MIDI_IN_OPEN);
     EXPECT_EQ(m_out.GetOpenCount(), 1);
     const std::uint8_t sysex[] = {0xF0, 0x01, 0xF7};
     EXPECT_EQ(tsrMidiOutLongMsg(sysex, 3), 0);
@@ -66,8 +66,8 @@ TEST_F(TessarineLifecycle, input_that_does_not_open_gives_17_with_the_output_ope
 TEST_F(TessarineLifecycle, second_initialize_without_finalize_keeps_one_connection_per_port)
 {
     CTessarineVirtualOutPort otherOut("Other Out");
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 1), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 1), 0);
     EXPECT_EQ(m_out.GetOpenCount(), 0);
     EXPECT_EQ(otherOut.GetOpenCount(), 1);
     EXPECT_EQ(m_in.GetOpenCount(), 1);
@@ -92,7 +92,7 @@ TEST_F(TessarineLifecycle, finalize_on_objects_never_created_returns_0)
 TEST_F(TessarineLifecycle, finalize_reports_a_failed_input_stop_and_still_frees_everything)
 {
     tagTESSARINECONTEXT* context = tsrCreate();
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
     m_in.FailStop();
     EXPECT_EQ(tsrFinalize(), TESSARINEERR_MIDI_IN_STOP);
     EXPECT_EQ(context->pMidiIn, nullptr);
@@ -103,7 +103,7 @@ TEST_F(TessarineLifecycle, finalize_reports_a_failed_input_stop_and_still_frees_
 
 TEST_F(TessarineLifecycle, create_twice_finalises_the_first_context)
 {
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
     tagTESSARINECONTEXT* second = tsrCreate();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(m_out.GetOpenCount(), 0);
@@ -131,7 +131,7 @@ TEST_F(TessarineLifecycle, calls_without_a_context_do_nothing)
     tsrDestroy();
     tsrDestroy();
     tsrPreInitialize();
-    EXPECT_EQ(tsrInitialize(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
+    EXPECT_EQ(tsrInitializeTarget(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
     EXPECT_EQ(tsrFinalize(), 0);
     EXPECT_EQ(tsrMidiInOpen(0), TESSARINEERR_MIDI_IN_OPEN);
     EXPECT_EQ(tsrMidiInClose(), 0);
@@ -159,7 +159,7 @@ namespace {
 TEST_F(TessarineLifecycle, device_is_alive_while_both_ports_it_opened_are_there)
 {
     EXPECT_EQ(tsrMidiIsDeviceAlive(), 0) << "not initialised";
-    ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
     EXPECT_EQ(tsrMidiIsDeviceAlive(), 1);
 
     for (CTessarineVirtualPort* port : std::initializer_list<CTessarineVirtualPort*>{&m_out, &m_in}) {
@@ -188,7 +188,7 @@ TEST_F(TessarineLifecycle, an_instrument_that_went_and_came_back_is_found_again_
     auto peerOut = std::make_unique<CTessarineVirtualOutPort>("Peer Out");
     const auto connect = [&] {
         tsrPreInitialize();
-        return tsrInitialize(&m_record, tsrMidiInFindDev(L"QJX1 In"), tsrMidiOutFindDev(L"Peer Out"));
+        return tsrInitializeTarget(&m_record, tsrMidiInFindDev(L"QJX1 In"), tsrMidiOutFindDev(L"Peer Out"));
     };
     ASSERT_EQ(connect(), 0);
     ASSERT_EQ(tsrMidiIsDeviceAlive(), 1);

@@ -36,7 +36,7 @@ protected:
         tsrPreInitialize();
         RecordingTarget target;
         const tagTESSARINETARGET record = target.Record();
-        EXPECT_EQ(tsrInitialize(&record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
+        EXPECT_EQ(tsrInitializeTarget(&record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
         EXPECT_EQ(tsrMidiInOpen(0), TESSARINEERR_MIDI_IN_OPEN);
         const std::uint8_t sysex[] = {0xF0, 0x7E, 0xF7};
         EXPECT_EQ(tsrMidiOutLongMsg(sysex, 3), 0);

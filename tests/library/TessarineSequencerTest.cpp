@@ -79,7 +79,7 @@ protected:
     {
         TessarineFixture::SetUp();
         const tagTESSARINETARGET target = m_target.Record();
-        ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
+        ASSERT_EQ(tsrInitializeTarget(&target, 0, 0), 0);
     }
 
     void TearDown() override
@@ -110,10 +110,10 @@ TEST_F(TessarineSequencer, timer_runs_at_5_ms_or_the_clocks_minimum)
     FakeClock coarse(10);
     tsrPreInitialize();
     const tagTESSARINETARGET target = m_target.Record();
-    ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, 0, 0), 0);
     EXPECT_EQ(tsrGetTimerPeriod(), 10);
     // Initialising again leaves the running timer as it is.
-    ASSERT_EQ(tsrInitialize(&target, 0, 0), 0);
+    ASSERT_EQ(tsrInitializeTarget(&target, 0, 0), 0);
     EXPECT_EQ(tsrGetTimerPeriod(), 10);
     // The timer reads this clock until it stops; the clock goes away before the fixture's.
     tsrFinalize();
@@ -124,13 +124,13 @@ TEST_F(TessarineSequencer, timer_starts_once_the_output_is_open_even_when_the_in
     tsrFinalize();
     tsrPreInitialize();
     const tagTESSARINETARGET target = m_target.Record();
-    EXPECT_EQ(tsrInitialize(&target, 5, 0), TESSARINEERR_MIDI_IN_OPEN);
+    EXPECT_EQ(tsrInitializeTarget(&target, 5, 0), TESSARINEERR_MIDI_IN_OPEN);
     EXPECT_EQ(tsrGetTimerPeriod(), 5);
     tsrFinalize();
 
     tsrPreInitialize();
     m_out.RefuseOpen();
-    EXPECT_EQ(tsrInitialize(&target, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
+    EXPECT_EQ(tsrInitializeTarget(&target, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
     EXPECT_EQ(tsrGetTimerPeriod(), 0);
 }
 

@@ -77,7 +77,7 @@ protected:
 
     int m_startNice = 0;
 
-    void Initialize() { ASSERT_EQ(tsrInitialize(&m_record, 0, 0), 0); }
+    void Initialize() { ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0); }
 
     tagTESSARINETARGET m_record = m_target.Record();
     CTessarineVirtualOutPort m_out{"QJX1 Out"};
@@ -158,7 +158,7 @@ TEST_F(TessarineTimerPriority, without_the_privilege_a_raise_changes_nothing_and
         if (::setrlimit(RLIMIT_NICE, &none) != 0 || ::setrlimit(RLIMIT_RTPRIO, &none) != 0 || ::setgid(65534) != 0 ||
             ::setuid(65534) != 0)
             std::exit(2);
-        if (tsrInitialize(&m_record, 0, 0) != 0)
+        if (tsrInitializeTarget(&m_record, 0, 0) != 0)
             std::exit(3);
         std::string report;
         for (const std::int32_t level : {15, -4, 3}) {

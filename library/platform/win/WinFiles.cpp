@@ -64,8 +64,7 @@ std::unique_ptr<RegularFile> openRegularFile(std::wstring_view path)
     BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
     if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !::GetFileSizeEx(file, &size) ||
-        size.QuadPart < 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !::GetFileSizeEx(file, &size) || size.QuadPart < 0) {
         ::CloseHandle(file);
         return nullptr;
     }

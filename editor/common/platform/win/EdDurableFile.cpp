@@ -18,9 +18,9 @@ QString ErrorText(DWORD error)
     if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
         return EdDiskFullText();
     wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                              FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     QString message = length ? QString::fromWCharArray(text, static_cast<int>(length)).trimmed()
                              : QStringLiteral("error %1").arg(error);
     if (text)
@@ -80,8 +80,8 @@ bool CEdDurableFile::Open(QString& error)
     Cancel();
     // A name of its own beside the target: same folder, same volume, so the rename is atomic.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        m_impl->temporary = m_impl->target + QStringLiteral(".%1.tmp")
-                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        m_impl->temporary = m_impl->target + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8,
+                                                                           16, QLatin1Char('0'));
         m_impl->file = ::CreateFileW(Native(m_impl->temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (m_impl->file != INVALID_HANDLE_VALUE) {

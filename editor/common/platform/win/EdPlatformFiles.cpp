@@ -18,7 +18,7 @@ bool IsReservedName(const QString& path)
 {
     QString name = path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     name = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-    static const QStringList plain{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+    static const QStringList plain{QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
                                    QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (plain.contains(name))
         return true;

@@ -1,0 +1,13 @@
+# Per generator (CPACK_PROJECT_CONFIG_FILE): the installer holds the program only; the zips are
+# one of the program and one of the SDK.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+if(CPACK_GENERATOR STREQUAL "NSIS")
+  set(CPACK_COMPONENTS_ALL editor)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_PACKAGE_FILE_NAME "Tovin-${CPACK_PACKAGE_VERSION}-win64-setup")
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+  set(CPACK_COMPONENTS_ALL editor tessarine tessarine-dev)
+  set(CPACK_ARCHIVE_PROGRAM_FILE_NAME "Tovin-${CPACK_PACKAGE_VERSION}-win64")
+  set(CPACK_ARCHIVE_SDK_FILE_NAME "Tessarine-${CPACK_PACKAGE_VERSION}-win64-sdk")
+endif()
