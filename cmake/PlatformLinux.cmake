@@ -5,17 +5,22 @@ pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET GLOBAL rtmidi)
 add_library(tovin::rtmidi ALIAS PkgConfig::RTMIDI)
 # JACK's own notices tell a replugged port from the one that was opened; without it, names do.
 pkg_check_modules(JACK IMPORTED_TARGET GLOBAL jack)
+# The folder name of this platform's code in each platform/ folder.
+set(TOVIN_PLATFORM_FOLDER posix)
 set(TOVIN_HAVE_JACK ${JACK_FOUND})
 if(TOVIN_HAVE_JACK)
   add_library(tovin::jack ALIAS PkgConfig::JACK)
 endif()
 
-set(TOVIN_TEST_LABELS_LEFT_OUT "")
+# Tests of what only Windows has (the registry, window messages, its special file names).
+set(TOVIN_TEST_LABELS_LEFT_OUT windows)
+# Every benchmark area; the SMF and sequencer ones compare with other readers and timers here.
+set(TOVIN_BENCH_AREAS startup paint smf sequencer)
 
 # A shared library exports what its list names and nothing else.
-function(tovin_library_exports target list)
-  target_link_options(${target} PRIVATE -Wl,--version-script=${list})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+function(tovin_shared_library target exports)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
 endfunction()
 
 function(tovin_desktop_program target)

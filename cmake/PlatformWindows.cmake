@@ -1,13 +1,20 @@
 # Windows (cross-built with MinGW-w64, or natively with MSYS2 or Qt's MinGW kit): RtMidi's own
 # CMake package built for WinMM (scripts/windows/build makes it), no JACK, the program as a GUI
 # program with its resources.
-find_package(RtMidi 5 CONFIG REQUIRED)
+find_package(RtMidi CONFIG REQUIRED CONFIGS RtMidi-config.cmake)
 add_library(tovin::rtmidi INTERFACE IMPORTED GLOBAL)
 target_link_libraries(tovin::rtmidi INTERFACE RtMidi::rtmidi winmm)
+# RtMidi 5.0's package names no include folder; its header sits in include/rtmidi.
+get_filename_component(tovin_rtmidi_prefix ${RtMidi_DIR}/../.. ABSOLUTE)
+target_include_directories(tovin::rtmidi INTERFACE ${tovin_rtmidi_prefix}/include/rtmidi)
+# The folder name of this platform's code in each platform/ folder.
+set(TOVIN_PLATFORM_FOLDER win)
 set(TOVIN_HAVE_JACK FALSE)
 
-# A DLL exports what is marked TESSARINE_API (dllexport) and nothing else.
-function(tovin_library_exports target list)
+# A DLL exports what is marked TESSARINE_API (dllexport) and nothing else, and has no "lib" in
+# its name (Tessarine.dll; its import library stays libTessarine.dll.a).
+function(tovin_shared_library target exports)
+  set_target_properties(${target} PROPERTIES PREFIX "")
 endfunction()
 
 # Tests that cannot run on Windows, and why; CTest leaves them out there (tests/CMakeLists.txt).
@@ -16,8 +23,11 @@ endfunction()
 #   x11      a real X server (Xvfb)
 #   atspi    the desktop's accessibility bus
 #   debian   Debian packages and their tools
-#   posix    a fault only POSIX gives (a FIFO, a file size limit, a mount namespace)
+#   posix    a POSIX program or fault: qjx1-sim (WinMM has no virtual ports for it), a FIFO, a
+#            file size limit, a mount namespace, signals
 set(TOVIN_TEST_LABELS_LEFT_OUT jack x11 atspi debian posix)
+# The first paint against a bare Qt window, as on Linux (scripts/windows/bench).
+set(TOVIN_BENCH_AREAS startup)
 
 # The MinGW runtime (libgcc, libstdc++, winpthread) stays a set of DLLs shipped beside the
 # programs: Qt's DLLs link the same ones, and one copy of the C++ runtime serves every module.

@@ -1,10 +1,9 @@
 #include "FirstPaintProbe.h"
+#include "PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +21,7 @@ protected:
             m_seen = true;
             // The window's children paint in the same pass; the queued call runs once it is on screen.
             QTimer::singleShot(0, [] {
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
-                std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+                std::printf("peak_rss_kb %ld\n", PeakResidentKb());
                 std::fflush(stdout);
                 std::_Exit(0);
             });

@@ -8,9 +8,7 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 } // namespace
 
 CEdInstanceGuard::CEdInstanceGuard(const QString& folder, const QString& name, QObject* parent)
-    : QObject(parent),
-      m_lockPath(QDir(folder).filePath(name + QStringLiteral(".lock"))),
-      m_socketPath(QDir(folder).filePath(name + QStringLiteral(".socket")))
+    : QObject(parent), m_socketPath(QDir(folder).filePath(name + QStringLiteral(".socket"))), m_lock(folder, name)
 {
     connect(&m_server, &QLocalServer::newConnection, this, &CEdInstanceGuard::OnNewConnection);
 }
@@ -22,13 +20,8 @@ CEdInstanceGuard::~CEdInstanceGuard()
 
 bool CEdInstanceGuard::TryAcquire()
 {
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // A lock left by an editor that died is taken over: its process is gone.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    if (!m_lock.TryLock())
         return false;
-    }
     // The socket of a first instance that died is ours to replace now that we hold the lock.
     QLocalServer::removeServer(m_socketPath);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -51,9 +44,7 @@ bool CEdInstanceGuard::AskFirstToShow(int timeoutMs)
 void CEdInstanceGuard::Release()
 {
     m_server.close();
-    if (m_lock)
-        m_lock->unlock();
-    m_lock.reset();
+    m_lock.Unlock();
 }
 
 void CEdInstanceGuard::OnNewConnection()

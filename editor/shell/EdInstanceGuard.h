@@ -1,14 +1,16 @@
 #pragma once
 
+#include "EdInstanceLock.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
-// One editor per user. The first start holds a lock file in the runtime folder and listens on a
-// local socket beside it; a later start asks it to bring its window to the front and ends.
+// One editor per user. The first start holds the instance lock (a named mutex on Windows, a lock
+// file in the runtime folder elsewhere) and listens on a local socket; a later start asks it to
+// bring its window to the front and ends.
 class CEdInstanceGuard : public QObject
 {
     Q_OBJECT
@@ -31,8 +33,7 @@ signals:
 private:
     void OnNewConnection();
 
-    QString m_lockPath;
     QString m_socketPath;
-    std::unique_ptr<QLockFile> m_lock;
+    CEdInstanceLock m_lock;
     QLocalServer m_server;
 };

@@ -1,15 +1,7 @@
 #include "EdProfile.h"
-#include "EdFileKind.h"
+#include "EdProfileStore.h"
 
-#include "EdCheckedSave.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace {
 const QString kGroup = QStringLiteral("1.0/Tovin");
@@ -20,72 +12,21 @@ constexpr int kShowMinimized = 2;
 // cannot overflow.
 constexpr int kCoordinateLimit = 1 << 24;
 
-// The value under the profile's group, or nothing when the profile cannot be read safely.
 QVariant ReadValue(const QString& key)
 {
-    const QString path = CEdProfile::FilePath();
-    if (!EdIsRegularFile(path))
-        return {};
-    QSettings profile(path, QSettings::IniFormat);
-    return profile.value(kGroup + QLatin1Char('/') + key);
+    return EdReadProfileValue(kGroup + QLatin1Char('/') + key);
 }
 
-// The profile with one value changed: its text is made by QSettings in a scratch folder, read
-// back to check that it holds every value, and only then put in place of the old one.
 QString WriteValue(const QString& key, const QVariant& value)
 {
-    const QString path = CEdProfile::FilePath();
-    const QFileInfo info(path);
-    if (EdIsLink(path))
-        return QStringLiteral("%1 is a symbolic link; the editor does not write through it").arg(path);
-    if (EdGetFileKind(path) != EdFileKind::Missing && !EdIsRegularFile(path))
-        return QStringLiteral("%1 is not a regular file").arg(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
-
-    QSettings::SettingsMap values;
-    if (info.exists()) {
-        QSettings current(path, QSettings::IniFormat);
-        for (const QString& k : current.allKeys())
-            values.insert(k, current.value(k));
-    }
-    values.insert(kGroup + QLatin1Char('/') + key, value);
-
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return QStringLiteral("no scratch folder for the profile: %1").arg(scratch.errorString());
-    const QString draft = scratch.filePath(QStringLiteral("profile.ini"));
-    {
-        QSettings out(draft, QSettings::IniFormat);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            out.setValue(it.key(), it.value());
-        out.sync();
-        if (out.status() != QSettings::NoError)
-            return QStringLiteral("cannot write the profile");
-    }
-    {
-        QSettings check(draft, QSettings::IniFormat);
-        if (check.status() != QSettings::NoError || check.allKeys().size() != values.size())
-            return QStringLiteral("cannot write the profile");
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            // The text holds strings; an integer reads back as its digits.
-            if (check.value(it.key()).toString() != it.value().toString())
-                return QStringLiteral("cannot write the profile");
-        }
-    }
-    QFile text(draft);
-    if (!text.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot write the profile");
-    const QString error = EdSaveFileChecked(path, text.readAll());
-    return error.isEmpty() ? QString() : QStringLiteral("cannot write %1: %2").arg(path, error);
+    return EdWriteProfileValue(kGroup + QLatin1Char('/') + key, value);
 }
+
 } // namespace
 
 QString CEdProfile::FilePath()
 {
-    // Where QSettings keeps the INI profile of this organisation and program for the user.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/ZELVO/QJX1 Editor.ini");
+    return EdProfileLocation();
 }
 
 QString CEdProfile::FormatPlacement(const QRect& r, bool minimized)

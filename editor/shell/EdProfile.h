@@ -6,10 +6,10 @@
 #include <optional>
 
 // The editor's two saved values: the main window's placement and whether to check for updates
-// at start-up, kept as an INI profile under the user's configuration folder
-// (ZELVO/QJX1 Editor.ini, group 1.0/Tovin). The profile is read only when it is a regular file
-// (a FIFO would hang the start) and never written through a symbolic link; a write replaces it
-// whole, or leaves it as it was and says why.
+// at start-up, under 1.0/Tovin of the user's profile (EdProfileStore.h: the registry on Windows,
+// ZELVO/QJX1 Editor.ini under the configuration folder elsewhere, read only when it is a regular
+// file and never written through a symbolic link). A write changes the value, or leaves the
+// profile as it was and says why.
 class CEdProfile
 {
 public:

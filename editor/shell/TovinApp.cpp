@@ -2,6 +2,7 @@
 
 #include "EdDocument.h"
 #include "EdInitDlg.h"
+#include "EdInstanceLock.h"
 #include "EdLibraryDialogs.h"
 #include "EdMainFrame.h"
 #include "EdMemoryBackupCommandLine.h"
@@ -65,6 +66,7 @@ CTovinApp::CTovinApp(int& argc, char** argv, CTovinCommandLine commandLine, Tovi
 
 int TovinMain(int argc, char** argv, TovinSimulatorStarter startSimulator, const std::function<void()>& beforeStart)
 {
+    EdUseStartingConsole();
     CTovinCommandLine line;
     {
         QCoreApplication core(argc, argv);

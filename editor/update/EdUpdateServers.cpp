@@ -1,6 +1,7 @@
 #include "EdUpdateServers.h"
 
-#include <QSettings>
+#include "EdProfileStore.h"
+
 #include <QUrl>
 
 namespace {
@@ -10,9 +11,7 @@ QString Configured(const char* variable, const QString& key)
     const QString fromEnvironment = qEnvironmentVariable(variable);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    const QSettings profile(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZELVO"),
-                            QStringLiteral("QJX1 Editor"));
-    return profile.value(QStringLiteral("Update/") + key).toString();
+    return EdReadProfileValue(QStringLiteral("Update/") + key).toString();
 }
 
 } // namespace

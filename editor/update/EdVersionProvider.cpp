@@ -1,14 +1,6 @@
 #include "EdVersionProvider.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
-#include <QSysInfo>
-
-#ifndef TOVIN_VERSION
-#error "TOVIN_VERSION must come from the build"
-#endif
 
 QString EdMajorMinor(const QString& version)
 {
@@ -18,43 +10,10 @@ QString EdMajorMinor(const QString& version)
     return parts[0] + QLatin1Char('.') + parts[1];
 }
 
-QString CEdSystemVersionProvider::GetProgramVersion() const
+QString EdDriverVersionOf(const QString& productVersion)
 {
-    return EdMajorMinor(QStringLiteral(TOVIN_VERSION));
-}
-
-QString CEdSystemVersionProvider::GetDriverVersion() const
-{
-#if defined(Q_OS_LINUX)
-    // The instrument runs on the kernel's USB-MIDI class driver: an out-of-tree build of it
-    // names its own version, an in-tree one is the kernel's.
-    QFile moduleVersion(QStringLiteral("/sys/module/snd_usb_audio/version"));
-    if (moduleVersion.open(QIODevice::ReadOnly)) {
-        const QString version = EdMajorMinor(QString::fromLatin1(moduleVersion.readLine(64)).trimmed());
-        if (!version.isEmpty())
-            return version;
-    }
-    return EdMajorMinor(QSysInfo::kernelVersion());
-#else
-    return {};
-#endif
-}
-
-bool CEdSystemVersionProvider::Is64BitSystem() const
-{
-    return QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
-}
-
-bool CEdSystemVersionProvider::HasDriverPackages() const
-{
-    // The maker's driver packages are for another system; here the class driver is the kernel's.
-    return false;
-}
-
-QString CEdSystemVersionProvider::GetModuleFolder() const
-{
-    QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    // The text before the second dot: "1.10.0.0" gives "1.10", "2.1" nothing.
+    const qsizetype first = productVersion.indexOf(QLatin1Char('.'));
+    const qsizetype second = first < 0 ? -1 : productVersion.indexOf(QLatin1Char('.'), first + 1);
+    return second < 0 ? QString() : productVersion.left(second);
 }

@@ -25,14 +25,18 @@ public:
 
 //! "major.minor" of a version with at least two components ("1.6.0" -> "1.6"); empty otherwise.
 QString EdMajorMinor(const QString& version);
+//! The driver's version from its file's ProductVersion: the text before the second dot
+//! ("1.10.0.0" -> "1.10"); empty with fewer than two dots.
+QString EdDriverVersionOf(const QString& productVersion);
 
-// This system: the program's version from the build, the kernel's USB-MIDI class driver.
+// This system (platform/): on Windows the program's version resource, the maker's USB-MIDI driver
+// file and the system's version; elsewhere the build's version and the kernel's class driver.
 class CEdSystemVersionProvider : public IEdVersionProvider
 {
 public:
     QString GetProgramVersion() const override;
     QString GetDriverVersion() const override;
-    bool IsNewOS() const override { return true; }
+    bool IsNewOS() const override;
     bool Is64BitSystem() const override;
     bool HasDriverPackages() const override;
     QString GetModuleFolder() const override;

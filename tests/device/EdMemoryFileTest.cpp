@@ -207,6 +207,7 @@ TEST(MemoryFile, SavesAndLoadsThroughTheFileSystem)
 // A backup over an old one on a disk that fills part way: an error, and the old backup whole.
 TEST(MemoryFile, SaveOnAFullDiskFailsAndKeepsTheOldBackup)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("backup.syx"));
     ASSERT_EQ(EdSaveMemoryFile(path, VariedSections()), QString());
@@ -217,7 +218,7 @@ TEST(MemoryFile, SaveOnAFullDiskFailsAndKeepsTheOldBackup)
     old.close();
     QString error;
     {
-        ScopedFileSizeLimit full(static_cast<rlim_t>(size / 2));
+        ScopedFileSizeLimit full(static_cast<std::uint64_t>(size / 2));
         error = EdSaveMemoryFile(path, VariedSections());
     }
     EXPECT_TRUE(error.startsWith(QLatin1String("cannot write "))) << qPrintable(error);

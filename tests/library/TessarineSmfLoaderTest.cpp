@@ -2,6 +2,7 @@
 #include "CTessarineSysExEvent.h"
 #include "CTessarineTempoEvent.h"
 #include "SmfBuilder.h"
+#include "SmfLoaderFixture.h"
 #include "Tessarine.h"
 
 #include <gtest/gtest.h>
@@ -13,84 +14,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <malloc.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using S = SmfBuilder;
 constexpr std::int32_t kConductor = 2047;
-
-const std::wstring kNotSmf = L"このファイルはＳＭＦではありません";
-const std::wstring kNoTrackData = L"トラックデータがありません";
-const std::wstring kWrongTrackLength = L"実際のトラック長が違います";
-const std::wstring kOpenFailed = L"ファイルオープンに失敗";
-
-// What a track of the manager holds, in stored order: packed messages, with SysEx as its bytes.
-struct Stored
-{
-    std::uint32_t time;
-    std::uint32_t message;
-    Bytes sysex;
-    bool operator==(const Stored&) const = default;
-};
-
-std::vector<Stored> TrackOf(CTessarineEventManager& manager, std::int32_t track)
-{
-    std::vector<Stored> out;
-    manager.SetPlayPosition(track, 0);
-    CTessarineEvent* event = nullptr;
-    while (manager.GetNextEvent(&event, track, 0xFFFFFFFF) != 0) {
-        Stored s{event->GetTime(), event->GetMidiMsg(track), {}};
-        if (const auto* sysex = dynamic_cast<const CTessarineSysExEvent*>(event))
-            s.sysex.assign(sysex->GetData(), sysex->GetData() + sysex->GetLength());
-        out.push_back(s);
-    }
-    manager.SetPlayPosition(track, 0);
-    return out;
-}
-
-std::uint32_t TempoMessage(std::uint32_t stored)
-{
-    return stored << 16 | 0x51FF;
-}
-
-class TessarineSmfLoader : public ::testing::Test
-{
-protected:
-    void SetUp() override { tsrSetMessageBoxFunction(&TessarineSmfLoader::Record, this); }
-    void TearDown() override
-    {
-        tsrSmfLoaderClose();
-        tsrSetMessageBoxFunction(nullptr, nullptr);
-        tsrSetFileChooserFunction(nullptr, nullptr);
-    }
-
-    std::int32_t Open(const Bytes& file) { return tsrSmfLoaderOpenWithMem(file.data(), file.size()); }
-    // Opens, loads into m_manager and closes; the result of opening.
-    std::int32_t Load(const Bytes& file)
-    {
-        const std::int32_t opened = Open(file);
-        tsrSmfLoaderLoad(&m_manager);
-        tsrSmfLoaderClose();
-        return opened;
-    }
-
-    static void Record(const wchar_t* text, void* self)
-    {
-        static_cast<TessarineSmfLoader*>(self)->m_messages.emplace_back(text);
-    }
-
-    std::vector<std::wstring> m_messages;
-    CTessarineEventManager m_manager;
-};
 
 TEST_F(TessarineSmfLoader, format_0_puts_notes_on_their_channels_track_and_tempo_and_sysex_on_the_conductor)
 {
@@ -398,15 +331,22 @@ TEST_F(TessarineSmfLoader, files_are_opened_by_path_or_by_the_callers_chooser)
     std::filesystem::remove(path);
 }
 
-// A folder of the test's own under the temporary folder, removed afterwards.
+// A folder of the test's own under the temporary folder, removed afterwards; its name may hold
+// any letters.
 class TempFolder
 {
 public:
-    TempFolder()
+    explicit TempFolder(const std::u8string& stem = u8"tessarine_loader_")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarine_loader_XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && m_path.empty(); ++attempt) {
+            const std::string number = std::to_string(random());
+            const auto path =
+                std::filesystem::temp_directory_path() / (stem + std::u8string(number.begin(), number.end()));
+            std::error_code error;
+            if (std::filesystem::create_directory(path, error))
+                m_path = path;
+        }
     }
     ~TempFolder()
     {
@@ -420,36 +360,44 @@ private:
     std::filesystem::path m_path;
 };
 
-TEST_F(TessarineSmfLoader, a_fifo_named_as_a_file_fails_at_once_as_a_file_that_does_not_open)
+// The wide form of a path, built from its UTF-8 (the C library's locale may know no other letters).
+std::wstring WidePath(const std::filesystem::path& path)
 {
-    TempFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    const auto fifo = folder.Path() / "firmware.mid";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-
-    // Should the loader block in opening or reading, a writer that comes and goes lets it go on
-    // (to an empty file), so the test fails instead of hanging.
-    std::atomic<bool> done{false};
-    std::atomic<bool> hadToUnblock{false};
-    std::thread unblocker([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        while (!done) {
-            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                hadToUnblock = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if constexpr (sizeof(wchar_t) == 2) {
+        return path.wstring();
+    } else {
+        const std::u8string text = path.u8string();
+        std::wstring wide;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+            char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+            for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < text.size(); ++k)
+                code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+            wide += static_cast<wchar_t>(code);
+            i += static_cast<std::size_t>(extra) + 1;
         }
-    });
-    const std::int32_t opened = tsrSmfLoaderOpen(fifo.wstring().c_str());
-    done = true;
-    unblocker.join();
-    EXPECT_EQ(opened, 0);
-    EXPECT_FALSE(hadToUnblock) << "the loader waited for a writer";
-    EXPECT_EQ(m_messages, std::vector<std::wstring>{kOpenFailed});
+        return wide;
+    }
+}
+
+// Paths are wide end to end (UTF-16 on Windows), every letter kept: a file under a folder named
+// in Japanese loads.
+TEST_F(TessarineSmfLoader, a_file_under_a_folder_with_japanese_letters_loads)
+{
+    TempFolder folder(u8"ファームウェア更新_");
+    ASSERT_FALSE(folder.Path().empty());
+    const auto path = folder.Path() / u8"楽器の更新.mid";
+    {
+        const Bytes file = S(1, 480).Track(S::Event(3, {0x90, 0x3C, 0x64})).Build();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    ASSERT_EQ(tsrSmfLoaderOpen(WidePath(path).c_str()), 1);
+    tsrSmfLoaderLoad(&m_manager);
+    tsrSmfLoaderClose();
+    EXPECT_EQ(m_manager.GetEventNum(0), 1);
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(TessarineSmfLoader, files_above_the_size_limit_fail_as_a_file_that_does_not_open)
@@ -481,84 +429,6 @@ TEST_F(TessarineSmfLoader, files_above_the_size_limit_fail_as_a_file_that_does_n
     std::copy(smf.begin(), smf.end(), big.begin());
     EXPECT_EQ(Open(big), 0);
     EXPECT_EQ(m_messages, std::vector<std::wstring>{kOpenFailed});
-}
-
-double ResidentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
-
-// The library's threads that free kept storage.
-int StorageThreads()
-{
-    int threads = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        threads += name == "tsr-storage" ? 1 : 0;
-    }
-    return threads;
-}
-
-// The storage thread names itself once it runs: a count is taken once it has had the chance.
-int StorageThreadsOnceNamed(int expected)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int threads = StorageThreads();
-    while (threads != expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-        threads = StorageThreads();
-    }
-    return threads;
-}
-
-// Storage a released manager leaves is kept for the next load, and tsrFinalize gives it back:
-// the process is then as large as before the first load (the allocator's free memory returned
-// as well, as it is not the library's). The address sanitizer keeps freed heap blocks in
-// quarantine rather than giving them back, hence its larger share.
-TEST(TessarineSmfLoaderMemory, finalize_gives_back_the_storage_kept_for_the_next_load)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr double kLeftShare = 0.35;
-#else
-    constexpr double kLeftShare = 0.1;
-#endif
-    S builder(1, 480);
-    for (int t = 0; t < 16; ++t) {
-        Bytes notes;
-        for (int i = 0; i < 60000; ++i)
-            notes.insert(notes.end(), {0x00, static_cast<std::uint8_t>(0x30 + i % 40), 0x40});
-        notes.front() = 0x90 | static_cast<std::uint8_t>(t); // a status first, running status after
-        builder.Track(S::Concat({Bytes{0x00}, notes}));
-    }
-    const Bytes file = builder.Build();
-    tsrSetMessageBoxFunction(nullptr, nullptr);
-    malloc_trim(0);
-    const double before = ResidentBytes();
-    double loaded = 0;
-    for (int round = 0; round < 2; ++round) {
-        CTessarineEventManager manager;
-        ASSERT_EQ(tsrSmfLoaderOpenWithMem(file.data(), file.size()), 1);
-        tsrSmfLoaderLoad(&manager);
-        tsrSmfLoaderClose();
-        ASSERT_EQ(manager.GetEventNum(15), 60000);
-        loaded = std::max(loaded, ResidentBytes() - before);
-    }
-    EXPECT_GT(loaded, 20e6) << "the load took the memory its events need";
-    EXPECT_EQ(StorageThreadsOnceNamed(1), 1) << "the managers are gone, their storage kept";
-    EXPECT_EQ(tsrFinalize(), 0);
-    malloc_trim(0);
-    EXPECT_LT(ResidentBytes() - before, loaded * kLeftShare);
-    EXPECT_EQ(StorageThreads(), 0) << "the thread that frees the kept storage has ended";
 }
 
 TEST(TessarineSmfLoaderLifecycle, destroying_the_library_closes_the_loader)

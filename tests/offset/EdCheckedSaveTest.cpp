@@ -42,6 +42,7 @@ TEST(CheckedSave, WritesTheWholeFile)
 // and nothing else. Sizes around the 16 KiB write buffer, the case a final flush must catch.
 TEST(CheckedSave, AFullDiskFailsAndKeepsTheOldFile)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     struct Case
     {
         qsizetype size;
@@ -81,8 +82,7 @@ TEST(CheckedSave, AFullDiskFailsAndKeepsTheOldFile)
 // regular file is written through, as cp does.
 TEST(CheckedSave, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
 {
-    for (const SpecialFile kind :
-         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+    for (const SpecialFile kind : SpecialFilesHere()) {
         SCOPED_TRACE(SpecialFileName(kind));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("backup.syx"));
@@ -109,6 +109,17 @@ TEST(CheckedSave, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
         EXPECT_EQ(now.isSymLink(), was.isSymLink());
         EXPECT_EQ(now.isDir(), was.isDir());
         EXPECT_FALSE(now.isFile());
+    }
+
+    {
+        // Windows' own: reserved device names, a named pipe, an alternate data stream.
+        QTemporaryDir folder;
+        for (const QString& name : SpecialNames(folder.path())) {
+            const QStringList before = FolderEntries(folder.path());
+            EXPECT_EQ(EdSaveFileChecked(name, "bytes"), QStringLiteral("it is not a regular file"))
+                << name.toStdString();
+            EXPECT_EQ(FolderEntries(folder.path()), before) << name.toStdString();
+        }
     }
 
     QTemporaryDir folder;

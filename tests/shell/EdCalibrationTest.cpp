@@ -465,20 +465,22 @@ TEST(CalibrationAcrossRuns, AFileThatIsNoSavedReturnIsIgnored)
             return made;
         };
     };
-    const struct
+    struct File
     {
         const char* file;
         std::function<bool(const QString&)> make;
-    } files[] = {
+    };
+    std::vector<File> files = {
         {"empty", write({})},
         {"cut short", write(good.left(good.size() / 2))},
         {"a byte damaged", write(damaged)},
         {"much too long", write(good + QByteArray(4 << 20, 'x'))},
         {"text", write("memory=2\ncurve=Normal\n")},
-        {"a FIFO", special(SpecialFile::Fifo)},
-        {"a folder", special(SpecialFile::Folder)},
-        {"a link to a FIFO", special(SpecialFile::LinkToFifo)},
     };
+    for (const SpecialFile kind : SpecialFilesHere()) {
+        if (kind != SpecialFile::LinkToDevice)
+            files.push_back({SpecialFileName(kind), special(kind)});
+    }
     for (const auto& file : files) {
         SCOPED_TRACE(file.file);
         Rig t;
@@ -500,6 +502,7 @@ TEST(CalibrationAcrossRuns, AFileThatIsNoSavedReturnIsIgnored)
 
 TEST(CalibrationAcrossRuns, AReturnThatCannotBeKeptForTheNextStartIsReported)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     Rig t;
     QStringList told;
     const EdMessageBoxFunction old = EdSetMessageBoxFunction([&](const QString& text) { told << text; });

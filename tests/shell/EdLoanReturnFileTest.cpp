@@ -176,8 +176,7 @@ TEST_F(LoanReturnOnDisk, AFileLongerThanAnyReturnIsNothing)
 
 TEST_F(LoanReturnOnDisk, WhatIsNoRegularFileIsNeitherReadNorWrittenNorRemoved)
 {
-    for (const SpecialFile kind :
-         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+    for (const SpecialFile kind : SpecialFilesHere()) {
         SCOPED_TRACE(SpecialFileName(kind));
         bool made = false;
         const QString fifo = MakeSpecialFile(path, kind, made);
@@ -219,6 +218,7 @@ TEST_F(LoanReturnOnDisk, NeverWrittenThroughALinkToAFile)
 
 TEST_F(LoanReturnOnDisk, AFullDiskIsAFailedSaveThatLeavesNothing)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString folder = QFileInfo(path).absolutePath();
     {
         ScopedFileSizeLimit limit(100);

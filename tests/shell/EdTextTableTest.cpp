@@ -190,8 +190,7 @@ TEST(TextTable, LoadFromAFile)
 TEST(TextTable, OnlyARegularFileIsATable)
 {
     const QStringList defaults{QStringLiteral("Complete"), QStringLiteral("Failed")};
-    for (SpecialFile kind :
-         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+    for (SpecialFile kind : SpecialFilesHere()) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(CEdTextTable::kFileName));
         bool made = false;
@@ -203,6 +202,14 @@ TEST(TextTable, OnlyARegularFileIsATable)
         EXPECT_FALSE(loaded) << SpecialFileName(kind);
         EXPECT_FALSE(table.IsLoaded()) << SpecialFileName(kind);
         EXPECT_EQ(table.Texts({1, 2}, defaults), defaults) << SpecialFileName(kind);
+    }
+    QTemporaryDir dir;
+    for (const QString& name : SpecialNames(dir.path())) {
+        CEdTextTable table;
+        bool loaded = true;
+        EXPECT_TRUE(ReturnsWithoutWaiting([&] { loaded = table.Load(name); }, QString())) << name.toStdString();
+        EXPECT_FALSE(loaded) << name.toStdString();
+        EXPECT_FALSE(table.IsLoaded()) << name.toStdString();
     }
 }
 

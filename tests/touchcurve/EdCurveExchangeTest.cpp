@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,16 +193,27 @@ TEST_F(Exchange, HostileFilesAreRefusedWithTheFileAndTheReasonAndLeaveTheCurveAl
     WriteFile(QStringLiteral("big.csv"), "name,x\nin,out\n" + ends + QByteArray(10 * 1024 * 1024, '\n'));
     EXPECT_TRUE(Refusal(QStringLiteral("big.csv")).contains(QLatin1String("too large")));
 
-    bool made = false;
-    const QString fifo = MakeSpecialFile(PathOf(QStringLiteral("pipe.tcv")), SpecialFile::Fifo, made);
-    ASSERT_TRUE(made);
-    QString pipeRefusal;
-    EXPECT_TRUE(ReturnsWithoutWaiting([&] { pipeRefusal = Refusal(QStringLiteral("pipe.tcv")); }, fifo));
-    EXPECT_TRUE(pipeRefusal.contains(QLatin1String("not a regular file")));
+    for (const SpecialFile kind : SpecialFilesHere()) {
+        const QString name = QStringLiteral("special %1.tcv").arg(static_cast<int>(kind));
+        bool made = false;
+        const QString fifo = MakeSpecialFile(PathOf(name), kind, made);
+        ASSERT_TRUE(made) << SpecialFileName(kind);
+        QString refusal;
+        EXPECT_TRUE(ReturnsWithoutWaiting([&] { refusal = Refusal(name); }, fifo)) << SpecialFileName(kind);
+        EXPECT_TRUE(refusal.contains(QLatin1String("not a regular file"))) << SpecialFileName(kind);
+    }
+    // Names that are devices on this system (Windows' reserved names), inside the folder.
+    for (const QString& path : SpecialNames(folder.path())) {
+        const QString name = QFileInfo(path).fileName();
+        if (!name.endsWith(QLatin1String(".tcv")) || PathOf(name) != path)
+            continue;
+        EXPECT_TRUE(Refusal(name).contains(QLatin1String("not a regular file"))) << name.toStdString();
+    }
 }
 
 TEST_F(Exchange, AFolderExportWritesEveryCurveOrNothing)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     CEdTouchCurveData a;
     a.SetName(QStringLiteral("A"));
     CEdTouchCurveData b;

@@ -196,6 +196,7 @@ TEST_F(CurveFiles, SaveNeitherCreatesNorLeavesOldBytesBehind)
 // A disk that fills while a curve is saved: the user hears of it and the old curve stays.
 TEST_F(CurveFiles, SaveOnAFullDiskFailsAndKeepsTheOldCurve)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString folder = EdGetUserCurveFolder();
     const QString path = EdJoinPath(folder, QStringLiteral("User_000.tcv"));
     WriteCurve(path, QStringLiteral("Old"));
@@ -282,8 +283,7 @@ TEST_F(CurveFiles, FilesWithPointsOutOfRangeAreRefused)
 // A FIFO, folder or device where a curve file is expected is not waited on or read.
 TEST_F(CurveFiles, OnlyRegularFilesAreRead)
 {
-    for (SpecialFile kind :
-         {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo}) {
+    for (SpecialFile kind : SpecialFilesHere()) {
         QTemporaryDir factory;
         EdSetFactoryCurveFolderOverride(factory.path());
         const QString path = factory.filePath(QString::fromLatin1(kEdFactoryNormalFile));

@@ -112,6 +112,7 @@ TEST_F(ed_update_download_test, cut_transfer_keeps_the_earlier_file)
 // The disk fills during the download: "Failed", and the file downloaded before is still whole.
 TEST_F(ed_update_download_test, full_disk_fails_and_keeps_the_earlier_file)
 {
+    TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QByteArray earlier = Pattern(2048);
     PutFile(QStringLiteral("/worldwide/downloads/Qjx1Upd106.mid"), earlier);
     QString path;

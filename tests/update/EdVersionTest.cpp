@@ -2,6 +2,8 @@
 #include "EdUpdateInfo.h"
 #include "EdVersionProvider.h"
 
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +133,20 @@ TEST(ed_version_test, major_minor_of_a_longer_version)
     EXPECT_EQ(EdMajorMinor(QStringLiteral("1.10.0")), QStringLiteral("1.10"));
     EXPECT_EQ(EdMajorMinor(QStringLiteral("2")), QString());
     CEdSystemVersionProvider system;
-    EXPECT_FALSE(system.GetProgramVersion().isEmpty());
-    EXPECT_FALSE(system.HasDriverPackages());
+    EXPECT_EQ(system.GetProgramVersion(), QStringLiteral("1.0"));
+    // The maker's driver packages are for Windows; elsewhere the class driver is the kernel's.
+    EXPECT_EQ(system.HasDriverPackages(), QSysInfo::productType() == QLatin1String("windows"));
+}
+
+// The driver file's ProductVersion up to its second dot, as the driver check compares it.
+TEST(ed_version_test, driver_version_is_its_product_version_up_to_the_second_dot)
+{
+    const struct
+    {
+        const char* productVersion;
+        const char* version;
+    } cases[] = {{"1.10.0.0", "1.10"}, {"1.3.0.0", "1.3"}, {"2.1", ""}, {"3", ""}, {"", ""}, {"1.2.", "1.2"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EdDriverVersionOf(QString::fromLatin1(c.productVersion)), QString::fromLatin1(c.version))
+            << c.productVersion;
 }

@@ -48,7 +48,7 @@ QString Resolved(const QString& target)
 class CEdDurableFile::Impl
 {
 public:
-    explicit Impl(const QString& target) : target(Resolved(target)) {}
+    explicit Impl(const QString& path) : target(Resolved(path)) {}
 
     QString target;
     QString temporary;

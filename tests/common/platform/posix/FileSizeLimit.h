@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <cstdint>
 #include <sys/resource.h>
 
 // While it lives, a write that would make a file of this process larger than `bytes` fails as on
@@ -11,11 +12,14 @@
 class ScopedFileSizeLimit
 {
 public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
+    // The limit can be set here.
+    static constexpr bool kAvailable = true;
+
+    explicit ScopedFileSizeLimit(std::uint64_t bytes)
     {
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &m_old);
-        const rlimit limit{bytes, m_old.rlim_max};
+        const rlimit limit{static_cast<rlim_t>(bytes), m_old.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~ScopedFileSizeLimit()
@@ -36,3 +40,8 @@ inline QStringList FolderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// Where no file size limit can be set, a test that needs one skips itself and says so.
+#define TOVIN_SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                                           \
+    do {                                                                                                               \
+    } while (false)

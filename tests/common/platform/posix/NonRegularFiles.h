@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // Folder entries that are not regular files, put where a program looks for one of its files.
 enum class SpecialFile {
@@ -17,6 +19,19 @@ enum class SpecialFile {
     LinkToDevice,
     LinkToFifo,
 };
+
+// The kinds this system can put under any name a program looks for.
+inline std::vector<SpecialFile> SpecialFilesHere()
+{
+    return {SpecialFile::Fifo, SpecialFile::Folder, SpecialFile::LinkToDevice, SpecialFile::LinkToFifo};
+}
+
+// Names in `folder` that are no regular file whatever is there: none on POSIX.
+inline QStringList SpecialNames(const QString& folder)
+{
+    static_cast<void>(folder);
+    return {};
+}
 
 inline const char* SpecialFileName(SpecialFile kind)
 {

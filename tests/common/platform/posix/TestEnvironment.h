@@ -20,3 +20,9 @@ inline void ApplyTestEnvironment()
         ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     }
 }
+
+// Sets an environment variable of this process for the code under test.
+inline void SetTestVariable(const char* name, const char* value)
+{
+    ::setenv(name, value, 1);
+}
