@@ -26,13 +26,6 @@ void join(std::thread& thread)
         thread.join();
 }
 
-std::atomic<bool> g_processPoolGone{false};
-
-struct ProcessPool
-{
-    BlockPool pool{{kFloorBytes, kIdleTime}};
-    ~ProcessPool() { g_processPoolGone.store(true); }
-};
 
 } // namespace
 
@@ -184,8 +177,10 @@ void BlockPool::RunIdleThread(std::uint64_t generation)
 
 BlockPool* blockPool()
 {
-    static ProcessPool process;
-    return g_processPoolGone.load() ? nullptr : &process.pool;
+    // Never destroyed: a destructor run while the library is unloaded (Windows' loader lock) or
+    // the process ends could not join the idle thread; tsrFinalize ends that thread.
+    static BlockPool* const pool = new BlockPool({kFloorBytes, kIdleTime});
+    return pool;
 }
 
 StorageBlock takeBlock(std::size_t size)

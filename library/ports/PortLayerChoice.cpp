@@ -23,7 +23,9 @@ struct Choice
 
 Choice& choice()
 {
-    static Choice c;
+    // Never destroyed: the system's MIDI objects are not released while the library is being
+    // unloaded (under Windows' loader lock), only by tsrFinalize and the process's end.
+    static Choice& c = *new Choice;
     return c;
 }
 
