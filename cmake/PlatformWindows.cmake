@@ -34,6 +34,10 @@ set(TOVIN_BENCH_AREAS startup)
 # Address space layout randomisation and no executable data, as Windows programs are expected.
 add_link_options(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
 
+# The optimisation of the Linux builds (-O2): GCC 12's -O3 warns of writes past vectors that
+# inlined standard-library code never makes.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
 # Windows' own names (min, max, GetMessage ...) stay out of the way of the code's.
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE _WIN32_WINNT=0x0A00)
 

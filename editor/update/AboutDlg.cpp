@@ -365,10 +365,10 @@ void CAboutDlg::OnUpdateStarted(int id, bool started)
     m_starting = false;
     if (started)
         return;
-    QString* status = id == kEditorButtonId     ? &m_editorStatus
-                      : id == kFirmwareButtonId ? &m_firmwareStatus
-                                                : &m_driverStatus;
-    *status = m_texts[Failed];
+    QString& status = id == kEditorButtonId     ? m_editorStatus
+                      : id == kFirmwareButtonId ? m_firmwareStatus
+                                                : m_driverStatus;
+    status = m_texts[Failed];
     if (CEdImgButton* button = Button(id))
         button->show();
     update();

@@ -15,6 +15,15 @@ std::atomic<CTessarineOutputDeviceMgr**> CTessarineEventManager::m_ppMidiDev{nul
 std::atomic<CTessarineSequencer**> CTessarineEventManager::m_ppSeq{nullptr};
 
 namespace {
+// The class's constants, used by address here so that the library holds (and a DLL exports)
+// them: a program that binds one to a reference needs the library's.
+[[maybe_unused]] const std::int32_t* const g_exportedConstants[] = {
+    &CTessarineEventManager::DEF_TEMPO, &CTessarineEventManager::DEF_TIME_BASE,
+    &CTessarineEventManager::DELTA_TIME_FOR_BEAT_TIME, &CTessarineEventManager::TRACK_NUM,
+    &CTessarineEventManager::CONDUCTOR_TRACK};
+} // namespace
+
+namespace {
 
 std::size_t ix(std::int32_t track)
 {

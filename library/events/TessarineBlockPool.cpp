@@ -26,7 +26,6 @@ void join(std::thread& thread)
         thread.join();
 }
 
-
 } // namespace
 
 BlockPool::~BlockPool()

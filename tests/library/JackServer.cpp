@@ -141,8 +141,12 @@ std::unique_ptr<JackServer> JackServer::StartNamed(const std::string& jackd, con
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
-        // A long client time-out keeps slow (sanitised) clients from being thrown out.
-        ::execl(jackd.c_str(), "jackd", "-n", name.c_str(), "--no-realtime", "-t", "10000", "-d", "dummy", "-r",
+        // A long client time-out keeps slow (sanitised) clients from being thrown out. Synchronous
+        // mode (-S): a client late for a cycle delays it; in the default asynchronous mode the
+        // server goes on without it ("graph not finished") and the MIDI the client should have
+        // read in that cycle is lost, which a busy two-core machine running sanitised programs
+        // made happen now and then.
+        ::execl(jackd.c_str(), "jackd", "-S", "-n", name.c_str(), "--no-realtime", "-t", "10000", "-d", "dummy", "-r",
                 "48000", "-p", "256", static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -24,12 +24,12 @@ TEST_F(TessarineSmfLoader, windows_special_files_are_no_files_to_load)
         std::ofstream out(host, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         // The same bytes in a stream beside the file's own.
-        std::ofstream stream(host.wstring() + L":hidden", std::ios::binary);
+        std::ofstream stream(std::filesystem::path(host.wstring() + L":hidden"), std::ios::binary);
         stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     // A pipe of this process's own, so that the name is there to be opened.
-    HANDLE pipe = ::CreateNamedPipeW(L"\\\\.\\pipe\\tessarine-test", PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 4096,
-                                     0, nullptr);
+    HANDLE pipe =
+        ::CreateNamedPipeW(L"\\\\.\\pipe\\tessarine-test", PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 4096, 0, nullptr);
     const std::wstring names[] = {
         L"NUL",
         (folder / L"nul.mid").wstring(),

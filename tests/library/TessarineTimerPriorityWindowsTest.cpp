@@ -7,8 +7,10 @@
 
 #include <climits>
 
-#include <tlhelp32.h>
 #include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 
 namespace {
 

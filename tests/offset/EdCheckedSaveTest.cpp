@@ -5,10 +5,6 @@
 
 #include <QFileInfo>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -87,16 +83,7 @@ TEST(CheckedSave, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("backup.syx"));
         bool made = false;
-        QString fifo;
-        if (kind == SpecialFile::LinkToDevice && ::geteuid() == 0) {
-            // A save that failed to refuse would replace the device: as root, a null device of
-            // the test's own, never the system's.
-            const QString device = folder.filePath(QStringLiteral("null"));
-            made = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 &&
-                   QFile::link(device, path);
-        } else {
-            fifo = MakeSpecialFile(path, kind, made);
-        }
+        const QString fifo = MakeSpecialFile(path, kind, made);
         ASSERT_TRUE(made);
         const QStringList before = FolderEntries(folder.path());
         const QFileInfo was(path);

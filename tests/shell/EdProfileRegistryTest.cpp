@@ -7,6 +7,8 @@
 
 #include <QSettings>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,7 +39,7 @@ protected:
         if (read && type == REG_SZ)
             text = buffer;
         if (read && type == REG_DWORD)
-            number = *reinterpret_cast<const DWORD*>(buffer);
+            std::memcpy(&number, buffer, sizeof number);
         return read;
     }
 };

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +66,14 @@ inline QString MakeSpecialFile(const QString& path, SpecialFile kind, bool& ok)
         ok = QDir().mkdir(path);
         return {};
     case SpecialFile::LinkToDevice:
+        // A program that failed to refuse the link could replace what it points at: as root a
+        // null device of the test's own beside it, never the system's /dev/null.
+        if (::geteuid() == 0) {
+            const QString device = path + QStringLiteral(".device");
+            ok = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0 &&
+                 QFile::link(device, path);
+            return {};
+        }
         ok = QFile::link(QStringLiteral("/dev/null"), path);
         return {};
     }

@@ -32,9 +32,12 @@ inline QStringList SpecialNames(const QString& folder)
     QFile host(QDir(folder).filePath(QStringLiteral("host.txt")));
     if (host.open(QIODevice::WriteOnly))
         host.write("a regular file with a stream beside it");
-    return {QDir(folder).filePath(QStringLiteral("NUL")), QDir(folder).filePath(QStringLiteral("con.txt")),
-            QDir(folder).filePath(QStringLiteral("COM1")), QDir(folder).filePath(QStringLiteral("LPT2.tcv")),
-            QStringLiteral("\\\\.\\pipe\\tovin-tests"), QDir(folder).filePath(QStringLiteral("host.txt:stream")),
+    return {QDir(folder).filePath(QStringLiteral("NUL")),
+            QDir(folder).filePath(QStringLiteral("con.txt")),
+            QDir(folder).filePath(QStringLiteral("COM1")),
+            QDir(folder).filePath(QStringLiteral("LPT2.tcv")),
+            QStringLiteral("\\\\.\\pipe\\tovin-tests"),
+            QDir(folder).filePath(QStringLiteral("host.txt:stream")),
             QStringLiteral("\\\\.\\NUL")};
 }
 
