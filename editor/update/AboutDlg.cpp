@@ -339,8 +339,8 @@ void CAboutDlg::OnUpdateButton(int id)
     m_starting = true;
     const QPointer<CAboutDlg> self(this);
     auto report = [self, id](bool started) {
-        if (self)
-            self->OnUpdateStarted(id, started);
+        if (CAboutDlg* dialog = self.data())
+            dialog->OnUpdateStarted(id, started);
     };
     switch (id) {
     case kEditorButtonId:

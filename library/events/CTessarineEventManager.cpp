@@ -14,14 +14,13 @@
 std::atomic<CTessarineOutputDeviceMgr**> CTessarineEventManager::m_ppMidiDev{nullptr};
 std::atomic<CTessarineSequencer**> CTessarineEventManager::m_ppSeq{nullptr};
 
-namespace {
-// The class's constants, used by address here so that the library holds (and a DLL exports)
-// them: a program that binds one to a reference needs the library's.
-[[maybe_unused]] const std::int32_t* const g_exportedConstants[] = {
-    &CTessarineEventManager::DEF_TEMPO, &CTessarineEventManager::DEF_TIME_BASE,
-    &CTessarineEventManager::DELTA_TIME_FOR_BEAT_TIME, &CTessarineEventManager::TRACK_NUM,
-    &CTessarineEventManager::CONDUCTOR_TRACK};
-} // namespace
+// The class's constants defined here as well, so that the library holds (and a DLL exports)
+// them: a program that binds one to a reference links to the library's.
+constexpr std::int32_t CTessarineEventManager::DEF_TEMPO;
+constexpr std::int32_t CTessarineEventManager::DEF_TIME_BASE;
+constexpr std::int32_t CTessarineEventManager::DELTA_TIME_FOR_BEAT_TIME;
+constexpr std::int32_t CTessarineEventManager::TRACK_NUM;
+constexpr std::int32_t CTessarineEventManager::CONDUCTOR_TRACK;
 
 namespace {
 

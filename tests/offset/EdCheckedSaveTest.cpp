@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -42,7 +44,7 @@ TEST(CheckedSave, AFullDiskFailsAndKeepsTheOldFile)
     struct Case
     {
         qsizetype size;
-        rlim_t room;
+        std::uint64_t room;
         bool oldFile;
     };
     const Case cases[] = {
