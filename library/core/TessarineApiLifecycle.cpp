@@ -5,6 +5,7 @@
 #include "input/CTessarineMidiIn.h"
 #include "input/TessarineSysExLoss.h"
 #include "output/CTessarineOutputDeviceMgr.h"
+#include "ports/PortLayerChoice.h"
 #include "sequencer/CTessarineSequencer.h"
 #include "sequencer/CTessarineTimer.h"
 #include "sequencer/TessarineTimerPriority.h"
@@ -59,6 +60,7 @@ void tsrDestroy()
         CTessarineMidiIn::ReleaseRetiredHeaders();
         smfLoader().reset();
         releaseKeptStorage();
+        releasePortLayer();
         return 0;
     });
 }
@@ -107,7 +109,9 @@ std::int32_t tsrFinalize()
     return guardedCode(TESSARINEERR_NO_ERROR, []() -> std::int32_t {
         releaseKeptStorage();
         tagTESSARINECONTEXT* c = context();
-        return c ? finalizeContext(*c) : TESSARINEERR_NO_ERROR;
+        const std::int32_t result = c ? finalizeContext(*c) : TESSARINEERR_NO_ERROR;
+        releasePortLayer();
+        return result;
     });
 }
 

@@ -24,7 +24,7 @@ struct Choice
 Choice& choice()
 {
     // Never destroyed: the system's MIDI objects are not released while the library is being
-    // unloaded (under Windows' loader lock), only by tsrFinalize and the process's end.
+    // unloaded (under Windows' loader lock), only by tsrFinalize, tsrDestroy and the process's end.
     static Choice& c = *new Choice;
     return c;
 }
@@ -90,6 +90,17 @@ bool setPortLayerKind(std::int32_t kind)
     c.kind = kind;
     c.layer.reset(); // made on first use; open ports do not depend on it
     return true;
+}
+
+void releasePortLayer()
+{
+    std::shared_ptr<PortLayer> gone;
+    {
+        Choice& c = choice();
+        std::lock_guard lock(c.mutex);
+        gone.swap(c.layer);
+    }
+    // Closed outside the lock: closing a client can wait for the server.
 }
 
 std::int32_t portLayerKind()

@@ -13,5 +13,8 @@ std::shared_ptr<PortLayer> currentPortLayer();
 // False for an unknown kind (the TESSARINE_PORTS_ constants).
 bool setPortLayerKind(std::int32_t kind);
 std::int32_t portLayerKind();
+// Lets the layer's own system clients go (the next use makes them again); open ports keep
+// theirs. A JACK server in synchronous mode waits on a client that vanished without closing.
+void releasePortLayer();
 
 } // namespace tessarine
