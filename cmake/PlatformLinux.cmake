@@ -26,6 +26,10 @@ endfunction()
 function(tovin_desktop_program target)
 endfunction()
 
+# The program's version is the build's (no version resource here).
+function(tovin_version_resource target)
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
 
 # Once every target exists: installing and the Debian packages.

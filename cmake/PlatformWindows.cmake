@@ -46,6 +46,12 @@ add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE _WIN32_WIN
 # (per-monitor DPI awareness, Windows 10 and 11, no elevation).
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/Tovin.rc.in ${PROJECT_BINARY_DIR}/windows/Tovin.rc @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/Tovin.manifest ${PROJECT_BINARY_DIR}/windows/Tovin.manifest COPYONLY)
+# The version resource alone, for programs that read Tovin's version as it does (its tests).
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/Version.rc.in ${PROJECT_BINARY_DIR}/windows/Version.rc @ONLY)
+function(tovin_version_resource target)
+  target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/windows/Version.rc)
+endfunction()
+
 function(tovin_desktop_program target)
   set(icon ${PROJECT_BINARY_DIR}/windows/Tovin.ico)
   add_custom_command(OUTPUT ${icon}

@@ -113,7 +113,7 @@ bool EdRemoveDemoFolder()
     const QString folder = DemoFolderPath();
     // A link in its place is not the program's folder: only the link goes, never what it points to.
     if (!folder.isEmpty() && EdIsLink(folder))
-        return QFile::remove(folder);
+        return EdRemoveLink(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
     // To the trash where there is one, so a demo curve the user still wanted can be brought back;

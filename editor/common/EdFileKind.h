@@ -22,3 +22,5 @@ inline bool EdIsRegularFile(const QString& path)
 // The path itself is a link (a symbolic link, or on Windows any reparse point), whatever it
 // points at.
 bool EdIsLink(const QString& path);
+// Removes the link itself, never what it points at (a link to a folder included).
+bool EdRemoveLink(const QString& path);

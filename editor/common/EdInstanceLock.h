@@ -24,6 +24,10 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Where the first instance listens for later starts: a socket file in `folder`, or on Windows a
+// named pipe of the session, named after the program and the folder.
+QString EdInstanceSocketName(const QString& folder, const QString& name);
+
 // A program of the desktop's own kind (on Windows, without a console window of its own) prints
 // its command-line answers where it was started: the console it was started from, when there is
 // one and standard output goes nowhere else. Elsewhere nothing to do.

@@ -8,7 +8,7 @@ const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 } // namespace
 
 CEdInstanceGuard::CEdInstanceGuard(const QString& folder, const QString& name, QObject* parent)
-    : QObject(parent), m_socketPath(QDir(folder).filePath(name + QStringLiteral(".socket"))), m_lock(folder, name)
+    : QObject(parent), m_socketPath(EdInstanceSocketName(folder, name)), m_lock(folder, name)
 {
     connect(&m_server, &QLocalServer::newConnection, this, &CEdInstanceGuard::OnNewConnection);
 }

@@ -8,6 +8,50 @@
 
 #include <cstdio>
 
+namespace {
+
+// Qt's own options (-platform offscreen, -style=fusion, -reverse...) are the application
+// object's: the editor's parser passes over them and the window's QApplication takes them.
+QStringList WithoutQtOptions(const QStringList& arguments)
+{
+    static const QStringList withValue = {QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+                                          QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+                                          QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+                                          QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+                                          QStringLiteral("display"),         QStringLiteral("geometry"),
+                                          QStringLiteral("style"),           QStringLiteral("stylesheet")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (i == 0 || !argument.startsWith(u'-')) {
+            kept.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            kept.append(arguments.mid(i));
+            break;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const bool valueAttached = equals >= 0;
+        if (valueAttached)
+            name.truncate(equals);
+        if (withValue.contains(name)) {
+            if (!valueAttached)
+                ++i;
+            continue;
+        }
+        if (flags.contains(name) && !valueAttached)
+            continue;
+        kept.append(argument);
+    }
+    return kept;
+}
+
+} // namespace
+
 CTovinCommandLine CTovinCommandLine::Parse(const QStringList& arguments, bool simulatorBuilt)
 {
     CTovinCommandLine line;
@@ -47,7 +91,7 @@ CTovinCommandLine CTovinCommandLine::Parse(const QStringList& arguments, bool si
         line.exitNow = kExitUsage;
         return line;
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(WithoutQtOptions(arguments)))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);

@@ -4,6 +4,7 @@
 #include "EdDocument.h"
 #include "EdMessageBox.h"
 #include "MemoriesMatch.h"
+#include "MidiInput.h"
 #include "Qjx1Instrument.h"
 #include "Qjx1VirtualInstrument.h"
 
@@ -326,7 +327,7 @@ TEST_F(DeviceLink, SynchronisationQueuedDuringInputReceivesTheInputQueuedBehindI
     const int before = ui.syncDialogs;
     instrument.Output().Send(ownDump.front().bytes);
     ASSERT_TRUE(instrument.Output().WaitDelivered());
-    QCoreApplication::sendPostedEvents(link.get());
+    DeliverMidiInput(link.get());
     ASSERT_TRUE(ui.Has("instrument dump"));
     ASSERT_EQ(ui.syncDialogs, before);
     for (std::size_t i = 1; i < ownDump.size(); ++i)

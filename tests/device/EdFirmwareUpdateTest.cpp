@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -352,7 +353,8 @@ TEST(LibraryDialogs, TheFileChooserIsAQtFileDialogWithTheLibrarysFilter)
             ASSERT_NE(dialog, nullptr);
             filters = dialog->nameFilters();
             if (accept) {
-                dialog->selectFile(kFirmwareFile);
+                // With its drive on Windows: the dialog takes a path without one for a name in its folder.
+                dialog->selectFile(QFileInfo(kFirmwareFile).absoluteFilePath());
                 static_cast<QDialog*>(dialog)->accept();
             } else {
                 dialog->reject();

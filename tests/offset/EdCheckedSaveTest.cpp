@@ -76,8 +76,7 @@ TEST(CheckedSave, AFullDiskFailsAndKeepsTheOldFile)
 }
 
 // A save replaces its file: under a name that is a FIFO, a device or a folder it would put a
-// regular file in its place (or write into the device). Refused, and left as it was; a link to a
-// regular file is written through, as cp does.
+// regular file in its place (or write into the device). Refused, and left as it was.
 TEST(CheckedSave, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
 {
     for (const SpecialFile kind : SpecialFilesHere()) {
@@ -110,12 +109,16 @@ TEST(CheckedSave, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas)
             EXPECT_EQ(FolderEntries(folder.path()), before) << name.toStdString();
         }
     }
+}
 
+// A link to a regular file is written through, as cp does.
+TEST(CheckedSave, ALinkToARegularFileIsWrittenThrough)
+{
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("real.syx"));
     const QString link = folder.filePath(QStringLiteral("link.syx"));
     ASSERT_TRUE(WriteRaw(target, "old"));
-    ASSERT_TRUE(QFile::link(target, link));
+    TOVIN_MAKE_SYMBOLIC_LINK_OR_SKIP(target, link);
     EXPECT_EQ(EdSaveFileChecked(link, "new"), QString());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(target), QByteArray("new"));

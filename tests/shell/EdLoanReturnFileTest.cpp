@@ -206,7 +206,7 @@ TEST_F(LoanReturnOnDisk, NeverWrittenThroughALinkToAFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("keep");
     file.close();
-    ASSERT_TRUE(QFile::link(target, path));
+    TOVIN_MAKE_SYMBOLIC_LINK_OR_SKIP(target, path);
     EXPECT_NE(EdSaveLoanReturnFile(Ordinary()), QString());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("keep"));

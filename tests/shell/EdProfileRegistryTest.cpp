@@ -20,8 +20,19 @@ const wchar_t* const kTovinKey = L"Software\\ZELVO\\QJX1 Editor\\1.0\\Tovin";
 class ProfileRegistry : public testing::Test
 {
 protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
+    // The editor's own key, which the tests' environment replaces with one of the process's.
+    void SetUp() override
+    {
+        m_root = qgetenv("TOVIN_PROFILE_ROOT");
+        qunsetenv("TOVIN_PROFILE_ROOT");
+        Clear();
+    }
+    void TearDown() override
+    {
+        Clear();
+        qputenv("TOVIN_PROFILE_ROOT", m_root);
+    }
+    QByteArray m_root;
     static void Clear() { ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZELVO\\QJX1 Editor"); }
 
     // The value as Windows' own registry functions read it: its type and its bytes.

@@ -2,6 +2,7 @@
 #include "EdDocument.h"
 #include "EdMainFrame.h"
 #include "EdSkinResources.h"
+#include "ScopedProfile.h"
 
 #include <QTemporaryDir>
 
@@ -61,11 +62,10 @@ protected:
     void SetUp() override
     {
         EdInitSkinResources();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        ASSERT_TRUE(profile.IsValid());
         tsrSetPortLayer(TESSARINE_PORTS_NONE);
     }
-    QTemporaryDir config;
+    ScopedProfile profile;
 };
 
 TEST_F(FrameProfile, SavedPlacementKeepsItsCornerAtTheFixedSize)

@@ -3,6 +3,7 @@
 #include "EdMainFrame.h"
 #include "EdProfile.h"
 #include "EdSkinResources.h"
+#include "ScopedProfile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,11 +59,10 @@ protected:
     void SetUp() override
     {
         EdInitSkinResources();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        ASSERT_TRUE(profile.IsValid());
         tsrSetPortLayer(TESSARINE_PORTS_NONE);
     }
-    QTemporaryDir config;
+    ScopedProfile profile;
 };
 
 TEST_F(FramePlacement, PlacementRoundTripKeepsTheCornerOnAScreen)

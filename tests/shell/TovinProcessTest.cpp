@@ -159,6 +159,11 @@ TEST(TovinProgram, CommandLine)
         {{"--restore", "b.syx", "--screenshot", "s.png"}, 2, "", "cannot be combined"},
         {{"--backup", ""}, 2, "", "--backup needs a file name"},
         {{"--restore"}, 2, "", "restore"},
+        // Qt's own options are left to Qt, with their values.
+        {{"-platform", "offscreen", "--version"}, 0, "Tovin " TOVIN_VERSION "\n", ""},
+        {{"-style=fusion", "-reverse", "--help"}, 0, "--simulate", ""},
+        {{"--platform", "offscreen", "extra"}, 2, "", "extra"},
+        {{"--reverse=yes"}, 2, "", "reverse"},
     };
 #ifndef TOVIN_SIMULATOR
     cases.push_back({{"--simulate"}, 2, "", "not built"});

@@ -1,6 +1,8 @@
 #include "EdCurveMaths.h"
 #include "EdMulDiv.h"
 
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -29,6 +31,14 @@ TEST(mul_div_test, uses_a_64_bit_intermediate)
 {
     EXPECT_EQ(MulDiv(100000, 100000, 100000), 100000);
     EXPECT_EQ(MulDiv(INT_MAX, INT_MAX, INT_MAX), INT_MAX);
+}
+
+// The project's own MulDiv at the lowest int; Windows uses the system's, whose edge is its own
+// (Wine's differs from Windows' here).
+TEST(mul_div_test, the_lowest_int_is_kept)
+{
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        GTEST_SKIP() << "Windows' own MulDiv decides its INT_MIN edge";
     EXPECT_EQ(MulDiv(INT_MIN, INT_MIN, INT_MIN), INT_MIN);
     EXPECT_EQ(MulDiv(INT_MIN, 1, 1), INT_MIN);
 }

@@ -153,17 +153,22 @@ TEST_F(ed_update_state_test, no_instrument_makes_no_firmware_request)
     EXPECT_FALSE(state->IsFirmwareUpdateAvailable());
 }
 
-TEST_F(ed_update_state_test, this_system_asks_nothing_about_the_driver)
+// This system's provider: the driver check asks only where the maker's driver packages apply
+// (Windows); elsewhere it asks nothing about the driver. The program's own version is known.
+TEST_F(ed_update_state_test, this_system_asks_about_the_driver_only_where_its_packages_apply)
 {
     PutInfo(QStringLiteral("um_newos.txt"), QStringLiteral("9.9"));
     PutInfo(QStringLiteral("QjxEditor.txt"), QStringLiteral("0.1"));
     CEdSystemVersionProvider system;
     CEdUpdateState state(system, Servers());
     state.SetInfoLimits(ShortLimits());
-    EXPECT_FALSE(AwaitAllChecks(state, QString()));
+    const bool anyUpdate = AwaitAllChecks(state, QString());
     EXPECT_TRUE(Requested("QjxEditor.txt"));
-    EXPECT_FALSE(Requested("um_newos.txt"));
-    EXPECT_FALSE(state.IsDriverUpdateAvailable());
+    EXPECT_EQ(Requested("um_newos.txt"), system.HasDriverPackages());
+    if (!system.HasDriverPackages()) {
+        EXPECT_FALSE(anyUpdate);
+        EXPECT_FALSE(state.IsDriverUpdateAvailable());
+    }
 }
 
 TEST_F(ed_update_state_test, no_server_configured_makes_no_request)

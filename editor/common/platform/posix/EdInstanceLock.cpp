@@ -37,4 +37,9 @@ void CEdInstanceLock::Unlock()
     m_impl->lock.reset();
 }
 
+QString EdInstanceSocketName(const QString& folder, const QString& name)
+{
+    return QDir(folder).filePath(name + QStringLiteral(".socket"));
+}
+
 void EdUseStartingConsole() {}

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 EdFileKind EdGetFileKind(const QString& path)
 {
@@ -15,6 +16,11 @@ EdFileKind EdGetFileKind(const QString& path)
     if (S_ISDIR(info.st_mode))
         return EdFileKind::Folder;
     return EdFileKind::Special;
+}
+
+bool EdRemoveLink(const QString& path)
+{
+    return EdIsLink(path) && ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 bool EdIsLink(const QString& path)

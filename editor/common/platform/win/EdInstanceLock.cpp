@@ -1,19 +1,34 @@
 #include "EdInstanceLock.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+
 #include <cstdio>
 
 #include <windows.h>
 
-// A named mutex, initially owned, named after the program in the user's session: the system
-// releases it when the process ends, however it ends.
+namespace {
+
+// A kernel object's name holds no folder: a hash of the folder tells two of them apart, the same
+// in every process (qHash is seeded per process).
+QString NameInSession(const QString& folder, const QString& name)
+{
+    const QByteArray key = QDir::cleanPath(folder).toLower().toUtf8();
+    return name + u'-' + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+} // namespace
+
+// A named mutex, initially owned, named after the program and its folder in the user's session:
+// the system releases it when the process ends, however it ends.
 struct CEdInstanceLock::Impl
 {
     std::wstring name;
     HANDLE mutex = nullptr;
 };
 
-CEdInstanceLock::CEdInstanceLock(const QString&, const QString& name)
-    : m_impl(std::make_unique<Impl>(Impl{L"Local\\" + name.toStdWString(), nullptr}))
+CEdInstanceLock::CEdInstanceLock(const QString& folder, const QString& name)
+    : m_impl(std::make_unique<Impl>(Impl{L"Local\\" + NameInSession(folder, name).toStdWString(), nullptr}))
 {}
 
 CEdInstanceLock::~CEdInstanceLock()
@@ -43,6 +58,11 @@ void CEdInstanceLock::Unlock()
     ::ReleaseMutex(m_impl->mutex);
     ::CloseHandle(m_impl->mutex);
     m_impl->mutex = nullptr;
+}
+
+QString EdInstanceSocketName(const QString& folder, const QString& name)
+{
+    return NameInSession(folder, name);
 }
 
 void EdUseStartingConsole()

@@ -77,6 +77,17 @@ EdFileKind EdGetFileKind(const QString& path)
     return kind;
 }
 
+bool EdRemoveLink(const QString& path)
+{
+    if (!EdIsLink(path))
+        return false;
+    // A link to a folder is removed as a folder is; the folder it names stays as it is.
+    const DWORD attributes = ::GetFileAttributesW(Native(path).c_str());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return ::RemoveDirectoryW(Native(path).c_str()) != 0;
+    return ::DeleteFileW(Native(path).c_str()) != 0;
+}
+
 bool EdIsLink(const QString& path)
 {
     if (path.isEmpty() || IsDeviceNamespace(path))

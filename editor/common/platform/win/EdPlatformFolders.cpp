@@ -6,11 +6,22 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
+#include <windows.h>
+
 QString EdPlatformDataFolder()
 {
     // Installed: the data lies beside Tovin.exe. In the build tree: build/bin/Tovin.exe with
     // its data in build/.
-    const QString program = QCoreApplication::applicationDirPath();
+    QString program;
+    if (QCoreApplication::instance()) {
+        program = QCoreApplication::applicationDirPath();
+    } else {
+        wchar_t path[MAX_PATH * 4] = {};
+        const DWORD length = ::GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+        program = QFileInfo(QString::fromWCharArray(path, static_cast<int>(length))).absolutePath();
+    }
     if (QFileInfo(EdJoinPath(program, QStringLiteral("Touch Curve"))).isDir())
         return program;
     QDir parent(program);

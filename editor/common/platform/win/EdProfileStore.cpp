@@ -2,20 +2,26 @@
 
 #include <QSettings>
 
-// The registry, as Windows programs keep their settings: QSettings' native format writes under
-// HKEY_CURRENT_USER\Software\<organisation>\<application>, one key per path step, integers as
-// REG_DWORD and texts as REG_SZ.
+// The registry, as Windows programs keep their settings: QSettings' native format writes one key
+// per path step, integers as REG_DWORD and texts as REG_SZ. TOVIN_PROFILE_ROOT names another key
+// under HKEY_CURRENT_USER (a test's own, as XDG_CONFIG_HOME gives one elsewhere).
 namespace {
+QString RootKey()
+{
+    const QString root = qEnvironmentVariable("TOVIN_PROFILE_ROOT");
+    return QStringLiteral("HKEY_CURRENT_USER\\") +
+           (root.isEmpty() ? QStringLiteral("Software\\ZELVO\\QJX1 Editor") : root);
+}
+
 QSettings Profile()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ZELVO"),
-                     QStringLiteral("QJX1 Editor"));
+    return QSettings(RootKey(), QSettings::NativeFormat);
 }
 } // namespace
 
 QString EdProfileLocation()
 {
-    return QStringLiteral("HKEY_CURRENT_USER\\Software\\ZELVO\\QJX1 Editor");
+    return RootKey();
 }
 
 QVariant EdReadProfileValue(const QString& key)

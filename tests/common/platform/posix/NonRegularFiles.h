@@ -96,3 +96,11 @@ bool ReturnsWithoutWaiting(Call call, const QString& fifo)
     done.wait();
     return false;
 }
+
+// A symbolic link at `link` to `target` (a file or a folder).
+inline bool MakeSymbolicLink(const QString& target, const QString& link)
+{
+    return QFile::link(target, link);
+}
+
+#define TOVIN_MAKE_SYMBOLIC_LINK_OR_SKIP(target, link) ASSERT_TRUE(MakeSymbolicLink(target, link))

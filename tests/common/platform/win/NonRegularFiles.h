@@ -2,12 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <future>
 #include <vector>
+
+// Windows' own call, declared as the system's headers declare it: <windows.h> would rename the
+// editor's own names (CopyMemory, LoadImage) in the tests that include this.
+extern "C" __declspec(dllimport) unsigned char __stdcall CreateSymbolicLinkW(const wchar_t* link, const wchar_t* target,
+                                                                             unsigned long flags);
 
 // Folder entries that are not regular files, put where a program looks for one of its files.
 // Under any name Windows can put only a folder; its own special files are special by their
@@ -72,3 +78,23 @@ bool ReturnsWithoutWaiting(Call call, const QString&)
     done.wait();
     return false;
 }
+
+// A symbolic link at `link` to `target` (a file or a folder): an NTFS symbolic link, not the
+// shortcut (.lnk) QFile::link makes on Windows. Wine makes a link its programs do not see as one.
+inline bool MakeSymbolicLink(const QString& target, const QString& link)
+{
+    unsigned long flags = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (QFileInfo(target).isDir())
+        flags |= 0x1; // SYMBOLIC_LINK_FLAG_DIRECTORY
+    return ::CreateSymbolicLinkW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(link).utf16()),
+                                 reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+                                 flags) != 0;
+}
+
+// Skips the test where no symbolic link can be made that programs see as one (Wine; Windows
+// without the privilege or developer mode).
+#define TOVIN_MAKE_SYMBOLIC_LINK_OR_SKIP(target, link)                                                                 \
+    do {                                                                                                               \
+        if (!MakeSymbolicLink(target, link) || !QFileInfo(link).isSymLink())                                           \
+            GTEST_SKIP() << "no symbolic link here that programs see as one";                                          \
+    } while (false)
