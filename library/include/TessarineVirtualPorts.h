@@ -26,20 +26,15 @@ namespace tessarine {
 struct VirtualPortState;
 }
 
+class CTessarineVirtualPortFaults;
+
 class TESSARINE_API CTessarineVirtualPort
 {
 public:
-    // For the fault counts: fail every time until cleared.
-    static constexpr int kAlways = -1;
-
     CTessarineVirtualPort(const CTessarineVirtualPort&) = delete;
     CTessarineVirtualPort& operator=(const CTessarineVirtualPort&) = delete;
 
     const std::string& GetName() const;
-
-    // Fault knobs: the next `times` attempts fail (kAlways: all of them; 0 clears).
-    void RefuseOpen(int times = kAlways);
-    void FailClose(int times = kAlways);
 
     // An unplugged port leaves the enumeration; a connection the library holds on it stays
     // open but carries nothing (sends fail, nothing is delivered). Plugging it in again puts it
@@ -57,6 +52,9 @@ protected:
     ~CTessarineVirtualPort();
 
     std::shared_ptr<tessarine::VirtualPortState> m_state;
+
+private:
+    friend class CTessarineVirtualPortFaults; // the tests' fault knobs
 };
 
 class TESSARINE_API CTessarineVirtualOutPort : public CTessarineVirtualPort
@@ -75,8 +73,6 @@ public:
     std::vector<std::vector<std::uint8_t>> GetReceived() const;
     std::vector<std::vector<std::uint8_t>> TakeReceived();
     void SetRecording(bool on);
-
-    void FailSends(int times = kAlways);
 };
 
 class TESSARINE_API CTessarineVirtualInPort : public CTessarineVirtualPort
@@ -99,7 +95,4 @@ public:
     bool WaitDelivered(std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) const;
     // True while the library's connection is started (receiving).
     bool IsStarted() const;
-
-    void FailStart(int times = kAlways);
-    void FailStop(int times = kAlways);
 };

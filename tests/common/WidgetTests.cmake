@@ -12,7 +12,7 @@ function(tovin_add_widget_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common
-    ${CMAKE_SOURCE_DIR}/tests/common/platform/${TOVIN_PLATFORM_FOLDER})
+    ${CMAKE_SOURCE_DIR}/tests/common/platform/${TOVIN_PLATFORM_FOLDER} ${CMAKE_SOURCE_DIR}/library/testing)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovin_widget_test_main Qt6::Test project_test_warnings)
   tovin_discover_tests(${name} ENVIRONMENT ${ARG_ENVIRONMENT} LABELS ${ARG_LABELS})
 endfunction()

@@ -7,6 +7,7 @@
 #include "MidiInput.h"
 #include "Qjx1Instrument.h"
 #include "Qjx1VirtualInstrument.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -300,7 +303,7 @@ TEST_F(DeviceLink, DialogsAskedForDuringInputWaitForTheEventLoop)
 
     // A failed send from a report handler asks for the connect dialog once, afterwards.
     ui.onMemorySelected = [&](int) {
-        instrument.Input().FailSends();
+        Faults::FailSends(instrument.Input());
         link->SendSysEx(Hex("F0 40 7F 10 06 01 30 01 F7").data(), 9, true);
         link->SendSysEx(Hex("F0 40 7F 10 06 01 30 01 F7").data(), 9, true);
         EXPECT_EQ(ui.connectDialogs, 0);
@@ -478,7 +481,7 @@ TEST_F(DeviceLink, GoodbyeToAVanishedInstrumentShowsNoDialog)
     StartLink();
     link->StartSynchronisation();
     ASSERT_TRUE(link->IsSynchronised());
-    instrument.Input().FailSends();
+    Faults::FailSends(instrument.Input());
     link->Shutdown();
     EXPECT_EQ(ui.connectDialogs, 0);
 }

@@ -13,6 +13,7 @@
 #include "SmfBuilder.h"
 #include "SmfSysExReader.h"
 #include "SyncingLinkUi.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,6 +27,8 @@
 
 #include <fstream>
 #include <functional>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -72,7 +75,7 @@ protected:
     {
         update.reset();
         link.reset();
-        instrument.Input().FailSends(0);
+        Faults::FailSends(instrument.Input(), 0);
         tsrSetMessageBoxFunction(nullptr, nullptr);
         tsrSetFileChooserFunction(nullptr, nullptr);
         EdSetMessageBoxFunction(previousBox);
@@ -293,7 +296,7 @@ TEST_F(FirmwareUpdate, APlaybackCutShortByAFailedSendIsNoUpdate)
     Connect();
     ASSERT_TRUE(update->Start(kFirmwareFile));
     ASSERT_TRUE(RunLoopUntil([&] { return instrument.Device().Firmware().Messages().size() >= 3; }));
-    instrument.Input().FailSends();
+    Faults::FailSends(instrument.Input());
     ASSERT_TRUE(RunLoopUntil([&] { return tsrSeqIsRunning() == 0; }));
     EXPECT_NE(tsrSeqGetPlayError(), 0);
     EXPECT_TRUE(update->Tick().stopped);

@@ -5,6 +5,9 @@
 #include "EdSysExDecoder.h"
 #include "RecordingEvents.h"
 #include "TessarineTestSupport.h"
+#include "TessarineVirtualPortFaults.h"
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -98,12 +101,12 @@ TEST_F(VirtualInstrument, NotesArePostedAsShortMessages)
 TEST_F(VirtualInstrument, KnobsForTheEditorsFailurePaths)
 {
     Qjx1VirtualInstrument instrument;
-    instrument.Input().RefuseOpen(CTessarineVirtualPort::kAlways);
+    Faults::RefuseOpen(instrument.Input());
     EXPECT_EQ(Connect(), TESSARINEERR_MIDI_OUT_OPEN);
-    instrument.Input().RefuseOpen(0);
-    instrument.Output().RefuseOpen(CTessarineVirtualPort::kAlways);
+    Faults::RefuseOpen(instrument.Input(), 0);
+    Faults::RefuseOpen(instrument.Output());
     EXPECT_EQ(Connect(), TESSARINEERR_MIDI_IN_OPEN);
-    instrument.Output().RefuseOpen(0);
+    Faults::RefuseOpen(instrument.Output(), 0);
     ASSERT_EQ(Connect(), 0);
 
     Qjx1Knobs knobs;

@@ -3,10 +3,13 @@
 #include "CTessarineSysExEvent.h"
 #include "CTessarineTempoEvent.h"
 #include "TessarineTestSupport.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -323,7 +326,7 @@ TEST_F(TessarineEventPlay, midi_events_sound_on_channel_1_and_changes_of_control
 
 TEST_F(TessarineEventPlay, a_failed_send_is_thrown_to_the_player)
 {
-    m_port.FailSends();
+    Faults::FailSends(m_port);
     CTessarineMidiEvent event(0x643C90);
     EXPECT_THROW(event.Play(&m_manager, 0), CTessarineException);
 }

@@ -1,7 +1,10 @@
 #include "TessarineTestSupport.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <thread>
 #include <vector>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -371,19 +374,22 @@ TEST_P(TessarineInputFailure, reports_its_code_and_a_later_close_cleans_up)
     if (f.openCode == 0) {
         EXPECT_EQ(tsrMidiInClose(), f.closeCode);
     }
-    m_in.FailStop(0);
-    m_in.FailClose(0);
+    Faults::FailStop(m_in, 0);
+    Faults::FailClose(m_in, 0);
     EXPECT_EQ(tsrMidiInClose(), 0);
     EXPECT_EQ(m_in.GetOpenCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TessarineInputFailure,
-    ::testing::Values(
-        InputFailure{"refused_open", [](CTessarineVirtualInPort& p) { p.RefuseOpen(); }, TESSARINEERR_MIDI_IN_OPEN, 0},
-        InputFailure{"failed_start", [](CTessarineVirtualInPort& p) { p.FailStart(); }, TESSARINEERR_MIDI_IN_START, 0},
-        InputFailure{"failed_stop", [](CTessarineVirtualInPort& p) { p.FailStop(); }, 0, TESSARINEERR_MIDI_IN_STOP},
-        InputFailure{"failed_close", [](CTessarineVirtualInPort& p) { p.FailClose(); }, 0, TESSARINEERR_MIDI_IN_CLOSE}),
+    ::testing::Values(InputFailure{"refused_open", [](CTessarineVirtualInPort& p) { Faults::RefuseOpen(p); },
+                                   TESSARINEERR_MIDI_IN_OPEN, 0},
+                      InputFailure{"failed_start", [](CTessarineVirtualInPort& p) { Faults::FailStart(p); },
+                                   TESSARINEERR_MIDI_IN_START, 0},
+                      InputFailure{"failed_stop", [](CTessarineVirtualInPort& p) { Faults::FailStop(p); }, 0,
+                                   TESSARINEERR_MIDI_IN_STOP},
+                      InputFailure{"failed_close", [](CTessarineVirtualInPort& p) { Faults::FailClose(p); }, 0,
+                                   TESSARINEERR_MIDI_IN_CLOSE}),
     [](const auto& param) { return std::string(param.param.title); });
 
 TEST_F(TessarineInput, after_finalize_nothing_is_posted_until_initialize_names_the_target)

@@ -1,8 +1,11 @@
 #include "TessarineTestSupport.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <initializer_list>
 #include <memory>
 #include <vector>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -43,7 +46,7 @@ TEST_F(TessarineLifecycle, initialize_opens_both_ports_and_finalize_closes_them)
 
 TEST_F(TessarineLifecycle, output_that_does_not_open_gives_11_with_the_input_left_closed)
 {
-    m_out.RefuseOpen();
+    Faults::RefuseOpen(m_out);
     EXPECT_EQ(tsrInitializeTarget(&m_record, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
     EXPECT_EQ(m_in.GetTotalOpenCount(), 0);
@@ -52,7 +55,7 @@ TEST_F(TessarineLifecycle, output_that_does_not_open_gives_11_with_the_input_lef
 
 TEST_F(TessarineLifecycle, input_that_does_not_open_gives_17_with_the_output_open)
 {
-    m_in.RefuseOpen();
+    Faults::RefuseOpen(m_in);
     EXPECT_EQ(tsrInitializeTarget(&m_record, 0, 0), TESSARINEERR_MIDI_IN_OPEN);
     EXPECT_EQ(m_out.GetOpenCount(), 1);
     const std::uint8_t sysex[] = {0xF0, 0x01, 0xF7};
@@ -93,7 +96,7 @@ TEST_F(TessarineLifecycle, finalize_reports_a_failed_input_stop_and_still_frees_
 {
     tagTESSARINECONTEXT* context = tsrCreate();
     ASSERT_EQ(tsrInitializeTarget(&m_record, 0, 0), 0);
-    m_in.FailStop();
+    Faults::FailStop(m_in);
     EXPECT_EQ(tsrFinalize(), TESSARINEERR_MIDI_IN_STOP);
     EXPECT_EQ(context->pMidiIn, nullptr);
     EXPECT_EQ(context->pOutputDeviceMgr, nullptr);

@@ -1,7 +1,10 @@
 #include "TessarineTestSupport.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <numeric>
 #include <vector>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -15,7 +18,7 @@ protected:
 
 TEST_F(TessarineOutput, open_that_keeps_failing_gives_11_after_20_attempts_500_ms_apart)
 {
-    m_port.RefuseOpen();
+    Faults::RefuseOpen(m_port);
     EXPECT_EQ(tsrMidiOutOpen(0), TESSARINEERR_MIDI_OUT_OPEN);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
 
@@ -41,15 +44,15 @@ class TessarineOutputRetries : public TessarineOutput, public ::testing::WithPar
 TEST_P(TessarineOutputRetries, open_and_close_pause_after_each_failure_and_give_up_after_the_20th)
 {
     const Refusals r = GetParam();
-    m_port.RefuseOpen(r.times);
+    Faults::RefuseOpen(m_port, r.times);
     EXPECT_EQ(tsrMidiOutOpen(0), r.openCode);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(static_cast<std::size_t>(r.times), 500));
     EXPECT_EQ(m_port.GetOpenCount(), r.openCode == 0 ? 1 : 0);
 
-    m_port.RefuseOpen(0);
+    Faults::RefuseOpen(m_port, 0);
     ASSERT_EQ(tsrMidiOutOpen(0), 0);
     m_wait.Clear();
-    m_port.FailClose(r.times);
+    Faults::FailClose(m_port, r.times);
     EXPECT_EQ(tsrMidiOutClose(), r.closeCode);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(static_cast<std::size_t>(r.times), 500));
     EXPECT_EQ(m_port.GetOpenCount(), r.closeCode == 0 ? 0 : 1);
@@ -97,11 +100,11 @@ TEST_F(TessarineOutput, short_message_retries_three_times_1_ms_apart)
 {
     ASSERT_EQ(tsrMidiOutOpen(0), 0);
     m_wait.Clear();
-    m_port.FailSends(2);
+    Faults::FailSends(m_port, 2);
     EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), 0);
     EXPECT_EQ(m_port.GetReceived().size(), 1u);
 
-    m_port.FailSends(3);
+    Faults::FailSends(m_port, 3);
     EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), TESSARINEERR_MIDI_OUT_SHORTMSG);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(2 + 3, 1));
     EXPECT_EQ(m_port.GetReceived().size(), 1u);
@@ -112,7 +115,7 @@ TEST_F(TessarineOutput, failed_long_message_gives_14_and_does_not_pace)
     ASSERT_EQ(tsrMidiOutOpen(0), 0);
     m_wait.Clear();
     const Bytes sysex{0xF0, 0x01, 0xF7};
-    m_port.FailSends(1);
+    Faults::FailSends(m_port, 1);
     EXPECT_EQ(tsrMidiOutLongMsg(sysex.data(), 3), TESSARINEERR_MIDI_OUT_LONGMSG);
     EXPECT_EQ(tsrMidiOutLongMsg(nullptr, 3), TESSARINEERR_MIDI_OUT_LONGMSG);
     EXPECT_EQ(tsrMidiOutLongMsg(sysex.data(), 0), TESSARINEERR_MIDI_OUT_LONGMSG);
@@ -137,7 +140,7 @@ TEST_F(TessarineOutput, close_retries_and_gives_12_keeping_the_device)
 {
     ASSERT_EQ(tsrMidiOutOpen(0), 0);
     m_wait.Clear();
-    m_port.FailClose();
+    Faults::FailClose(m_port);
     EXPECT_EQ(tsrMidiOutClose(), TESSARINEERR_MIDI_OUT_CLOSE);
     EXPECT_EQ(m_wait.Waits(), std::vector<std::uint32_t>(20, 500));
     EXPECT_EQ(m_port.GetOpenCount(), 1);
@@ -145,7 +148,7 @@ TEST_F(TessarineOutput, close_retries_and_gives_12_keeping_the_device)
     EXPECT_EQ(tsrMidiOutShortMsg(0x643C90, 0), 0);
     EXPECT_TRUE(m_port.GetReceived().empty());
 
-    m_port.FailClose(0);
+    Faults::FailClose(m_port, 0);
     EXPECT_EQ(tsrMidiOutClose(), 0);
     EXPECT_EQ(m_port.GetOpenCount(), 0);
 }

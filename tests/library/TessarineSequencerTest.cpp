@@ -1,10 +1,13 @@
 #include "CTessarineEventManager.h"
 #include "TessarineTestSupport.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -129,7 +132,7 @@ TEST_F(TessarineSequencer, timer_starts_once_the_output_is_open_even_when_the_in
     tsrFinalize();
 
     tsrPreInitialize();
-    m_out.RefuseOpen();
+    Faults::RefuseOpen(m_out);
     EXPECT_EQ(tsrInitializeTarget(&target, 0, 0), TESSARINEERR_MIDI_OUT_OPEN);
     EXPECT_EQ(tsrGetTimerPeriod(), 0);
 }
@@ -239,7 +242,7 @@ TEST_F(TessarineSequencer, failed_send_ends_playback_and_the_timer_keeps_serving
     m_manager.SetMidiEvent(0, 0, 0x643C90, 0);
     m_manager.SetMidiEvent(0, 500, 0x643E90, 0);
     Lend(m_manager);
-    m_out.FailSends();
+    Faults::FailSends(m_out);
     tsrSeqPlay();
     ASSERT_TRUE(m_clock.Tick(5));
     EXPECT_EQ(tsrSeqIsRunning(), 0);
@@ -247,7 +250,7 @@ TEST_F(TessarineSequencer, failed_send_ends_playback_and_the_timer_keeps_serving
     EXPECT_TRUE(m_out.GetReceived().empty());
 
     // The same timer plays the next manager.
-    m_out.FailSends(0);
+    Faults::FailSends(m_out, 0);
     CTessarineEventManager next;
     next.SetMidiEvent(1, 0, 0x643C90, 0);
     Lend(next);

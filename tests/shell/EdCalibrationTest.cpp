@@ -20,6 +20,7 @@
 #include "NonRegularFiles.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -30,6 +31,8 @@
 #include <map>
 #include <random>
 #include <sstream>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -239,7 +242,7 @@ TEST_F(Calibration, AnApplyWhoseSendsFailReachesTheInstrumentOnceItIsBack)
     StartAndPlayAFew();
     Play({{49, 70}, {50, 70}, {51, 70}});
     // The instrument stops taking messages before anything noticed: Apply's sends fail.
-    instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
+    Faults::FailSends(instrument.Input());
     Press(Qt::Key_Return);
     EXPECT_FALSE(Offsets()->IsCalibrating());
     EXPECT_TRUE(frame->Loan().IsReturnPending());
@@ -250,7 +253,7 @@ TEST_F(Calibration, AnApplyWhoseSendsFailReachesTheInstrumentOnceItIsBack)
 
     // The player's next action finds it again; the synchronisation shows it as the calibration
     // left it, and it gets the memory as applied.
-    instrument.Input().FailSends(0);
+    Faults::FailSends(instrument.Input(), 0);
     ASSERT_TRUE(frame->DeviceLink().EnsureDeviceReady());
     QTRY_VERIFY(!frame->Loan().IsReturnPending());
     Offsets()->State().OnTimer(CEdOffsetEditState::kSendTimerId);

@@ -14,6 +14,7 @@
 #include "MemoriesMatch.h"
 #include "Qjx1VirtualInstrument.h"
 #include "ScratchDocuments.h"
+#include "TessarineVirtualPortFaults.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using Faults = CTessarineVirtualPortFaults;
 
 namespace {
 
@@ -266,6 +269,8 @@ TEST_F(MainFrame, APacedInstrumentsAnnouncedChangesEachEndComplete)
         instrument.Device().WaitIdle();
         QCoreApplication::processEvents();
         EXPECT_EQ(script.syncResults.size(), 5) << "no dialog beyond one per change";
+        // Its captures end with this pass: the next frame's first synchronisation must not run it.
+        script.onSync = DialogScript().onSync;
         frame.reset();
         CEdInitDlg::SetTickInterval(20);
     }
@@ -314,7 +319,7 @@ TEST_F(MainFrame, MemoryChosenOnTheInstrumentBecomesCurrentAndIsEchoed)
 TEST_F(MainFrame, DemoModeSendsNothing)
 {
     Qjx1VirtualInstrument instrument;
-    instrument.Input().RefuseOpen(CTessarineVirtualPort::kAlways);
+    Faults::RefuseOpen(instrument.Input());
     script.onConnect = [](CEdConnectDlg& dialog) {
         dialog.show();
         QTest::mouseClick(dialog.DemoButton(), Qt::LeftButton);
@@ -329,7 +334,7 @@ TEST_F(MainFrame, DemoModeSendsNothing)
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("[DEMO] ")));
     EXPECT_TRUE(frame->DeviceLink().EnsureDeviceReady());
 
-    instrument.Input().RefuseOpen(0);
+    Faults::RefuseOpen(instrument.Input(), 0);
     const auto message = Hex("F0 40 7F 10 06 01 30 01 F7");
     EXPECT_TRUE(frame->DeviceLink().SendSysEx(message.data(), static_cast<int>(message.size()), true));
     EXPECT_TRUE(instrument.Device().Log().empty());
@@ -369,11 +374,11 @@ TEST_F(MainFrame, BusyPortsOfTwoInstruments)
         Qjx1VirtualInstrument first;
         Qjx1VirtualInstrument second("ZELVO USB MIDI 2");
         if (c.firstOutBusy)
-            first.Input().RefuseOpen(CTessarineVirtualPort::kAlways);
+            Faults::RefuseOpen(first.Input());
         if (c.firstInBusy)
-            first.Output().RefuseOpen(CTessarineVirtualPort::kAlways);
+            Faults::RefuseOpen(first.Output());
         if (c.secondInBusy)
-            second.Output().RefuseOpen(CTessarineVirtualPort::kAlways);
+            Faults::RefuseOpen(second.Output());
         MakeFrame();
         EXPECT_EQ(frame->DeviceLink().IsConnected(), c.connected);
         if (c.connected) {
@@ -405,7 +410,7 @@ TEST_F(MainFrame, FailedSendDropsToNotConnected)
     MakeFrame();
     frame->DeviceLink().StartSynchronisation();
     ASSERT_TRUE(frame->DeviceLink().IsDeviceReady());
-    instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
+    Faults::FailSends(instrument.Input());
 
     const auto message = Hex("F0 40 7F 10 06 01 30 01 F7");
     EXPECT_FALSE(frame->DeviceLink().SendSysEx(message.data(), static_cast<int>(message.size()), false));
@@ -440,7 +445,7 @@ TEST_F(MainFrame, ASendThatFailsInAClickOnTheCurveAsksForTheInstrumentOnceTheEdi
         return int(QDialog::Rejected);
     };
 
-    instrument.Input().FailSends(CTessarineVirtualPort::kAlways);
+    Faults::FailSends(instrument.Input());
     QTest::mouseClick(graph, Qt::LeftButton, {}, graph->rect().center());
     EXPECT_EQ(script.connectRuns, 0) << "never in the middle of the click";
     QCoreApplication::processEvents();

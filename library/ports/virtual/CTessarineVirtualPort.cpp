@@ -1,3 +1,4 @@
+#include "TessarineVirtualPortFaults.h"
 #include "TessarineVirtualPorts.h"
 
 #include "../ShortMessage.h"
@@ -23,18 +24,6 @@ CTessarineVirtualPort::~CTessarineVirtualPort()
 const std::string& CTessarineVirtualPort::GetName() const
 {
     return m_state->name;
-}
-
-void CTessarineVirtualPort::RefuseOpen(int times)
-{
-    std::lock_guard lock(m_state->mutex);
-    m_state->refuseOpen = times;
-}
-
-void CTessarineVirtualPort::FailClose(int times)
-{
-    std::lock_guard lock(m_state->mutex);
-    m_state->failClose = times;
 }
 
 void CTessarineVirtualPort::Unplug()
@@ -105,12 +94,6 @@ void CTessarineVirtualOutPort::SetRecording(bool on)
     m_state->recording = on;
 }
 
-void CTessarineVirtualOutPort::FailSends(int times)
-{
-    std::lock_guard lock(m_state->mutex);
-    m_state->failSend = times;
-}
-
 CTessarineVirtualInPort::CTessarineVirtualInPort(std::string name) : CTessarineVirtualPort(std::move(name), false) {}
 
 CTessarineVirtualInPort::~CTessarineVirtualInPort() = default;
@@ -158,14 +141,37 @@ bool CTessarineVirtualInPort::IsStarted() const
     return false;
 }
 
-void CTessarineVirtualInPort::FailStart(int times)
+namespace {
+
+void setFault(VirtualPortState& state, int VirtualPortState::*count, int times)
 {
-    std::lock_guard lock(m_state->mutex);
-    m_state->failStart = times;
+    std::lock_guard lock(state.mutex);
+    state.*count = times;
 }
 
-void CTessarineVirtualInPort::FailStop(int times)
+} // namespace
+
+void CTessarineVirtualPortFaults::RefuseOpen(CTessarineVirtualPort& port, int times)
 {
-    std::lock_guard lock(m_state->mutex);
-    m_state->failStop = times;
+    setFault(*port.m_state, &VirtualPortState::refuseOpen, times);
+}
+
+void CTessarineVirtualPortFaults::FailClose(CTessarineVirtualPort& port, int times)
+{
+    setFault(*port.m_state, &VirtualPortState::failClose, times);
+}
+
+void CTessarineVirtualPortFaults::FailSends(CTessarineVirtualOutPort& port, int times)
+{
+    setFault(*port.m_state, &VirtualPortState::failSend, times);
+}
+
+void CTessarineVirtualPortFaults::FailStart(CTessarineVirtualInPort& port, int times)
+{
+    setFault(*port.m_state, &VirtualPortState::failStart, times);
+}
+
+void CTessarineVirtualPortFaults::FailStop(CTessarineVirtualInPort& port, int times)
+{
+    setFault(*port.m_state, &VirtualPortState::failStop, times);
 }
