@@ -7,7 +7,7 @@
 
 // Where the library posts the instrument's MIDI input for the device link. On Windows it is a
 // message-only window of the link's own, to which the library posts WM_MIDIIN_SHORT and
-// WM_MIDIIN_SYSEX as the specification has it; elsewhere the record itself. Either way each
+// WM_MIDIIN_SYSEX, the library's window messages; elsewhere the record itself. Either way each
 // message reaches `post` (on Windows from the window's procedure, on the GUI thread; elsewhere
 // on the library's threads), which only queues it for the GUI thread. platform/ implements it.
 class CEdMidiInputTarget

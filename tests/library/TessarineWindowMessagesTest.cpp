@@ -1,4 +1,4 @@
-// A Windows program as the specification describes one: it passes its window to tsrInitialize and
+// A Windows program with a window of its own: it passes its window to tsrInitialize and
 // receives WM_MIDIIN_SHORT and WM_MIDIIN_SYSEX in its own message loop (GetMessage), posted by
 // Tessarine.dll with PostMessageW; it reads the SysEx buffer and gives it back with
 // tsrMidiInPrepareHeader, after which the next SysEx message arrives.

@@ -1,5 +1,5 @@
 // The profile in the registry, as Windows programs keep theirs: the key and value names and
-// types the specification gives, written and read back, and the update servers' values beside
+// types the program has always used, written and read back, and the update servers' values beside
 // them in the same place.
 #include "EdProfile.h"
 #include "EdProfileStore.h"
